@@ -1,0 +1,115 @@
+#include "Controls.h"
+
+#include "Colors.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace ui {
+
+Bevel::Bevel(QWidget* parent, Kind kind)
+    : QWidget(parent)
+    , m_kind(kind)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Bevel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QColor shadow(128, 128, 128);
+    const QColor light(255, 255, 255);
+    const QColor& topLeft = m_kind == Lowered ? shadow : light;
+    const QColor& bottomRight = m_kind == Lowered ? light : shadow;
+    const int r = width() - 1, b = height() - 1;
+    p.setPen(topLeft);
+    p.drawLine(0, 0, r, 0);
+    p.drawLine(0, 0, 0, b);
+    p.setPen(bottomRight);
+    p.drawLine(0, b, r, b);
+    p.drawLine(r, 0, r, b);
+}
+
+Picture::Picture(QWidget* parent, const QString& resource, Mode mode)
+    : QWidget(parent)
+    , m_resource(resource)
+    , m_mode(mode)
+    , m_renderer(std::make_unique<QSvgRenderer>(resource))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+Picture::~Picture() = default;
+
+QSize Picture::naturalSize() const
+{
+    return m_renderer->defaultSize();
+}
+
+void Picture::paintEvent(QPaintEvent*)
+{
+    if (!m_renderer->isValid())
+        return;
+    QPainter p(this);
+    if (m_mode == Stretched) {
+        m_renderer->render(&p, QRectF(rect()));
+        return;
+    }
+    const QSize natural = naturalSize();
+    const QPoint origin((width() - natural.width()) / 2, (height() - natural.height()) / 2);
+    m_renderer->render(&p, QRectF(QRect(origin, natural)));
+}
+
+void SetTextColor(QWidget* w, quint32 bgr)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, ColorFromBgr(bgr));
+    pal.setColor(QPalette::Text, ColorFromBgr(bgr));
+    pal.setColor(QPalette::ButtonText, ColorFromBgr(bgr));
+    w->setPalette(pal);
+}
+
+void SetBackgroundColor(QWidget* w, quint32 bgr)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, ColorFromBgr(bgr));
+    pal.setColor(QPalette::Base, ColorFromBgr(bgr));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+namespace {
+constexpr char kAutoSize[] = "oks7AutoSize";
+
+QRect Fitted(const QLabel* label, const QRect& bounds)
+{
+    return QRect(bounds.topLeft(), label->sizeHint());
+}
+} // namespace
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& bounds,
+    const QFont& font, quint32 colorBgr, unsigned flags, Anchors anchors)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    SetTextColor(label, colorBgr);
+    Qt::Alignment align = Qt::AlignTop;
+    align |= (flags & Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
+    label->setAlignment(align);
+    label->setWordWrap(flags & WordWrap);
+    const bool autoSize = !(flags & FixedSize);
+    label->setProperty(kAutoSize, autoSize);
+    SetBounds(label, autoSize ? Fitted(label, bounds) : bounds, anchors);
+    return label;
+}
+
+void SetCaption(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    if (label->property(kAutoSize).toBool())
+        MoveAnchored(label, Fitted(label, label->geometry()));
+}
+
+} // namespace ui

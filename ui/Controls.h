@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Anchors.h"
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QSvgRenderer;
+
+namespace ui {
+
+// A frame drawn as two-tone lines, lowered (shadow top and left) or raised.
+class Bevel : public QWidget {
+    Q_OBJECT
+public:
+    enum Kind { Lowered, Raised };
+    Bevel(QWidget* parent, Kind kind);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Kind m_kind;
+};
+
+// A picture from the program's resources (SVG). Stretched fills the control; otherwise the
+// picture keeps its natural size, centred, and is cut where the control is smaller.
+class Picture : public QWidget {
+    Q_OBJECT
+public:
+    enum Mode { Stretched, Natural };
+    Picture(QWidget* parent, const QString& resource, Mode mode = Stretched);
+    ~Picture() override;
+
+    QSize naturalSize() const;
+    QString resource() const { return m_resource; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_resource;
+    Mode m_mode;
+    std::unique_ptr<QSvgRenderer> m_renderer;
+};
+
+enum LabelFlag : unsigned {
+    AutoSize = 0, // sized to its text: the bounds' size is replaced by the text's extent
+    FixedSize = 1,
+    Centred = 2,
+    WordWrap = 4,
+};
+
+// A transparent label with the design's name, text, bounds, font, text colour and anchors.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& bounds,
+    const QFont& font, quint32 colorBgr, unsigned flags = AutoSize, Anchors anchors = kLeftTop);
+
+// Sets a label's caption; a label sized to its text is fitted to the new one.
+void SetCaption(QLabel* label, const QString& text);
+
+void SetTextColor(QWidget* w, quint32 bgr);
+void SetBackgroundColor(QWidget* w, quint32 bgr);
+
+// The colour of window text (black in the classic scheme).
+inline constexpr quint32 kWindowText = 0;
+
+} // namespace ui

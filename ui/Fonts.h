@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace ui {
+
+// The design names its faces "MS Sans Serif", "Arial", "Arial Black" and "System". Each is mapped
+// once, at start, to an installed face of close metrics; the program keeps using the design names.
+void InstallFontSubstitutions();
+
+enum FontStyle : unsigned {
+    Regular = 0,
+    Bold = 1,
+    Italic = 2,
+    Underline = 4,
+};
+
+// A design font: face name as designed, character height in pixels (96 dpi), style bits.
+// "MS Sans Serif" is narrower than any installed face, so it also gets a horizontal stretch that
+// keeps the design's lines within their widths.
+QFont DesignFont(const QString& face, int pixelHeight, unsigned style = Regular);
+
+// The default font of every window: "MS Sans Serif", 11 px (8 points).
+QFont DefaultFont();
+
+// The horizontal stretch (percent) applied to a design face.
+int DesignStretch(const QString& face);
+
+} // namespace ui

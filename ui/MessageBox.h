@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+enum class MessageKind { Warning, Confirmation };
+
+// The toolkit's standard message box: the kind's icon and caption ("Warning", "Confirm") and one
+// OK button. Returns when it is dismissed.
+void MessageDlg(const QString& text, MessageKind kind, QWidget* parent = nullptr);
+
+QString MessageCaption(MessageKind kind);
+
+} // namespace ui

@@ -1,0 +1,85 @@
+#include "ui/Colors.h"
+#include "ui/Controls.h"
+#include "ui/Fonts.h"
+#include "ui/Form.h"
+
+#include <QFontInfo>
+#include <QTest>
+
+class UiTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::InstallFontSubstitutions(); }
+    void colors_data();
+    void colors();
+    void designFacesAreInstalled_data();
+    void designFacesAreInstalled();
+    void outerSizeLeavesClientArea();
+    void autoSizedLabelFollowsItsText();
+    void escapeDoesNotCloseAWindow();
+};
+
+void UiTest::colors_data()
+{
+    QTest::addColumn<quint32>("bgr");
+    QTest::addColumn<QColor>("expected");
+    QTest::newRow("red is the low byte") << quint32(255) << QColor(255, 0, 0);
+    QTest::newRow("blue is the high byte") << quint32(16711680) << QColor(0, 0, 255);
+    QTest::newRow("window colour of the theory window") << quint32(8421631) << QColor(0xFF, 0x80, 0x80);
+    QTest::newRow("bits above 24 are ignored") << quint32(0x01FFCD9B) << QColor(0x9B, 0xCD, 0xFF);
+}
+
+void UiTest::colors()
+{
+    QFETCH(quint32, bgr);
+    QFETCH(QColor, expected);
+    QCOMPARE(ui::ColorFromBgr(bgr), expected);
+}
+
+void UiTest::designFacesAreInstalled_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("installed");
+    QTest::newRow("Arial") << "Arial" << "Liberation Sans";
+    QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
+    QTest::newRow("Arial Black") << "Arial Black" << "DejaVu Sans";
+}
+
+void UiTest::designFacesAreInstalled()
+{
+    QFETCH(QString, face);
+    QFETCH(QString, installed);
+    const QFont font = ui::DesignFont(face, 13, ui::Bold);
+    QCOMPARE(QFontInfo(font).family(), installed);
+    QCOMPARE(QFontInfo(font).pixelSize(), 13);
+}
+
+void UiTest::outerSizeLeavesClientArea()
+{
+    ui::Form form;
+    form.SetOuterSize(544, 375);
+    QCOMPARE(form.size(), QSize(536, 348));
+}
+
+void UiTest::autoSizedLabelFollowsItsText()
+{
+    QWidget parent;
+    const QFont font = ui::DesignFont("Arial", 13, ui::Bold);
+    QLabel* label = ui::MakeLabel(&parent, "LabelSoname", "XXX", QRect(368, 24, 27, 16), font, 0);
+    const int before = label->width();
+    ui::SetCaption(label, "ИВАНОВ ИВАН ИВАНОВИЧ");
+    QVERIFY(label->width() > before);
+    QCOMPARE(label->pos(), QPoint(368, 24));
+}
+
+void UiTest::escapeDoesNotCloseAWindow()
+{
+    ui::Form form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QVERIFY(form.isVisible());
+}
+
+QTEST_MAIN(UiTest)
+#include "ui_test.moc"
