@@ -1,0 +1,453 @@
+#include "test/banks/banks.h"
+
+#include <QMap>
+#include <QTest>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+using Mutation = std::function<void(vopr&)>;
+using IdPlaces = QMap<qint32, QList<int>>; // id -> positions that use it
+using Places = QList<int>;
+Q_DECLARE_METATYPE(Mutation)
+
+namespace {
+
+const Bank& bankOf(int lab)
+{
+    return *BankForLab(QString::number(lab));
+}
+
+// Number of cells filled from slot 0 on; sets gap when a filled slot follows an empty one.
+template <std::size_t N> int filledFromStart(const std::array<QString, N>& cells, bool& gap)
+{
+    int n = 0;
+    while (n < int(N) && !cells[n].isEmpty())
+        ++n;
+    gap = std::any_of(
+        cells.begin() + n, cells.end(), [](const QString& s) { return !s.isEmpty(); });
+    return n;
+}
+
+// Everything in one record that breaks the rules the banks are written to.
+QStringList ruleBreaks(const vopr& v)
+{
+    QStringList why;
+    if (v.vopros.isEmpty())
+        why << u"no question text"_s;
+    if (v.anima != 0 && v.image != 0)
+        why << u"both an animation and a picture"_s;
+    bool answerGap = false;
+    bool variantGap = false;
+    const int answers = filledFromStart(v.otvet, answerGap);
+    const int variants = filledFromStart(v.vari, variantGap);
+    if (v.vybor) {
+        if (v.anima != 0 || v.image != 0)
+            why << u"choice with an id"_s;
+        if (answers > 0 || answerGap)
+            why << u"choice with typed answers"_s;
+        if (variantGap)
+            why << u"gap among the variants"_s;
+        if (variants < 3)
+            why << u"%1 variants"_s.arg(variants);
+        bool anyRight = false;
+        for (int k = 0; k < int(v.verno.size()); ++k) {
+            if (v.verno[k] && k >= variants)
+                why << u"verno at empty slot %1"_s.arg(k);
+            anyRight = anyRight || (v.verno[k] && k < variants);
+        }
+        if (!anyRight)
+            why << u"no correct variant"_s;
+    } else {
+        if (variants > 0 || variantGap)
+            why << u"typed with variants"_s;
+        if (std::find(v.verno.begin(), v.verno.end(), true) != v.verno.end())
+            why << u"typed with a true verno"_s;
+        if (answerGap)
+            why << u"gap among the answers"_s;
+        if (answers < 1)
+            why << u"no accepted answer"_s;
+        for (int k = 0; k < answers; ++k) {
+            if (v.otvet[k] != v.otvet[k].toUpper())
+                why << u"answer %1 not in upper case"_s.arg(k);
+            if (v.otvet[k] != v.otvet[k].trimmed())
+                why << u"answer %1 has outer blanks"_s.arg(k);
+        }
+    }
+    return why;
+}
+
+vopr validTyped()
+{
+    return { .vopros = u"Q"_s, .otvet = { u"ДА"_s, u"0 1"_s } };
+}
+
+vopr validChoice()
+{
+    return { .vopros = u"Q"_s,
+        .vybor = true,
+        .vari = { u"a"_s, u"b"_s, u"c"_s },
+        .verno = { false, true, true } };
+}
+
+// Every text of a record, named for messages.
+QList<std::pair<QString, QString>> textsOf(const vopr& v)
+{
+    QList<std::pair<QString, QString>> texts { { u"vopros"_s, v.vopros } };
+    for (std::size_t k = 0; k < v.otvet.size(); ++k)
+        texts.append({ u"otvet %1"_s.arg(k), v.otvet[k] });
+    for (std::size_t k = 0; k < v.vari.size(); ++k)
+        texts.append({ u"vari %1"_s.arg(k), v.vari[k] });
+    return texts;
+}
+
+// Slips of transcription that no listed text has: lone CR or LF, tabs, two blanks in a row.
+QStringList textSlips(const vopr& v)
+{
+    QStringList why;
+    for (const auto& [name, text] : textsOf(v)) {
+        QString rest = text;
+        rest.remove(u"\r\n"_s);
+        if (rest.contains(u'\r') || rest.contains(u'\n'))
+            why << name + u" has a lone CR or LF"_s;
+        if (text.contains(u'\t'))
+            why << name + u" has a tab"_s;
+        if (text.contains(u"  "))
+            why << name + u" has two blanks in a row"_s;
+        if (text.startsWith(u' '))
+            why << name + u" starts with a blank"_s;
+    }
+    return why;
+}
+
+// One line per record of the four banks that check finds fault with, naming lab and position.
+QStringList faultsInAllBanks(const std::function<QStringList(const vopr&)>& check)
+{
+    QStringList faults;
+    for (int lab = 1; lab <= 4; ++lab) {
+        const Bank& bank = bankOf(lab);
+        for (int pos = 0; pos < int(bank.size()); ++pos) {
+            const QStringList why = check(bank[pos]);
+            if (!why.isEmpty())
+                faults << u"lab %1 position %2: %3"_s.arg(lab).arg(pos).arg(why.join(u", "));
+        }
+    }
+    return faults;
+}
+
+QString fieldText(const vopr& v, const QString& field, int slot)
+{
+    if (field == u"otvet")
+        return v.otvet.at(slot);
+    if (field == u"vari")
+        return v.vari.at(slot);
+    return v.vopros;
+}
+
+// Ids first..first+count-1 at positions from firstPos on.
+void addRun(IdPlaces& places, qint32 first, int count, int firstPos)
+{
+    for (int i = 0; i < count; ++i)
+        places[first + i].append(firstPos + i);
+}
+
+} // namespace
+
+class BanksTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void ruleChecker_data();
+    void ruleChecker();
+    void allRecordsObeyRules();
+    void textForm();
+    void kindCounts_data();
+    void kindCounts();
+    void idsInUse_data();
+    void idsInUse();
+    void sameTextDifferentRecords_data();
+    void sameTextDifferentRecords();
+    void exactCharacters_data();
+    void exactCharacters();
+    void bankForLab_data();
+    void bankForLab();
+};
+
+// The checker itself must catch each kind of broken record, or a clean run proves nothing.
+void BanksTest::ruleChecker_data()
+{
+    QTest::addColumn<bool>("choice");
+    QTest::addColumn<Mutation>("breakIt");
+    QTest::addColumn<QString>("complaint");
+    const Mutation keep = [](vopr&) {};
+    QTest::newRow("valid typed record") << false << keep << QString();
+    QTest::newRow("valid choice record") << true << keep << QString();
+    QTest::newRow("no question text")
+        << false << Mutation([](vopr& v) { v.vopros.clear(); }) << u"no question text"_s;
+    QTest::newRow("both ids") << false << Mutation([](vopr& v) {
+        v.anima = 338;
+        v.image = 135;
+    }) << u"both an animation and a picture"_s;
+    QTest::newRow("choice with a picture")
+        << true << Mutation([](vopr& v) { v.image = 234; }) << u"choice with an id"_s;
+    QTest::newRow("choice with an answer")
+        << true << Mutation([](vopr& v) { v.otvet[3] = u"1"_s; }) << u"choice with typed answers"_s;
+    QTest::newRow("two variants") << true << Mutation([](vopr& v) { v.vari[2].clear(); })
+                                  << u"2 variants"_s;
+    QTest::newRow("gap among variants")
+        << true << Mutation([](vopr& v) { v.vari[5] = u"f"_s; }) << u"gap among the variants"_s;
+    QTest::newRow("verno at an empty slot")
+        << true << Mutation([](vopr& v) { v.verno[3] = true; }) << u"verno at empty slot 3"_s;
+    QTest::newRow("no correct variant")
+        << true << Mutation([](vopr& v) { v.verno = {}; }) << u"no correct variant"_s;
+    QTest::newRow("typed with a variant")
+        << false << Mutation([](vopr& v) { v.vari[0] = u"a"_s; }) << u"typed with variants"_s;
+    QTest::newRow("typed with a true verno")
+        << false << Mutation([](vopr& v) { v.verno[6] = true; }) << u"typed with a true verno"_s;
+    QTest::newRow("no answer") << false << Mutation([](vopr& v) { v.otvet = {}; })
+                               << u"no accepted answer"_s;
+    QTest::newRow("gap among answers")
+        << false << Mutation([](vopr& v) { v.otvet[3] = u"X"_s; }) << u"gap among the answers"_s;
+    QTest::newRow("lower-case answer") << false << Mutation([](vopr& v) { v.otvet[1] = u"да"_s; })
+                                       << u"answer 1 not in upper case"_s;
+    QTest::newRow("answer with a trailing blank")
+        << false << Mutation([](vopr& v) { v.otvet[0] = u"ДА "_s; })
+        << u"answer 0 has outer blanks"_s;
+}
+
+void BanksTest::ruleChecker()
+{
+    QFETCH(bool, choice);
+    QFETCH(Mutation, breakIt);
+    QFETCH(QString, complaint);
+    vopr v = choice ? validChoice() : validTyped();
+    breakIt(v);
+    const QStringList why = ruleBreaks(v);
+    if (complaint.isEmpty())
+        QCOMPARE(why, QStringList());
+    else
+        QVERIFY2(why.contains(complaint), qPrintable(why.join(u"; ")));
+}
+
+void BanksTest::allRecordsObeyRules()
+{
+    int records = 0;
+    const QStringList faults = faultsInAllBanks([&records](const vopr& v) {
+        ++records;
+        return ruleBreaks(v);
+    });
+    QCOMPARE(records, 216);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+void BanksTest::textForm()
+{
+    const QStringList faults = faultsInAllBanks(textSlips);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+void BanksTest::kindCounts_data()
+{
+    QTest::addColumn<int>("lab");
+    QTest::addColumn<int>("plain");
+    QTest::addColumn<int>("withImage");
+    QTest::addColumn<int>("withAnima");
+    QTest::addColumn<int>("choice");
+    QTest::newRow("lab 1: typed only, 8 diagrams") << 1 << 46 << 8 << 0 << 0;
+    QTest::newRow("lab 2: 7 diagrams, 20 choices") << 2 << 27 << 7 << 0 << 20;
+    QTest::newRow("lab 3: 10 animations, 9 choices") << 3 << 35 << 0 << 10 << 9;
+    QTest::newRow("lab 4: 28 animations, 3 choices") << 4 << 23 << 0 << 28 << 3;
+}
+
+void BanksTest::kindCounts()
+{
+    QFETCH(int, lab);
+    QMap<VoprKind, int> count;
+    for (const vopr& v : bankOf(lab))
+        ++count[KindOf(v)];
+    QTEST(count.value(VoprKind::PlainTyped), "plain");
+    QTEST(count.value(VoprKind::TypedWithImage), "withImage");
+    QTEST(count.value(VoprKind::TypedWithAnima), "withAnima");
+    QTEST(count.value(VoprKind::Choice), "choice");
+}
+
+void BanksTest::idsInUse_data()
+{
+    QTest::addColumn<int>("lab");
+    QTest::addColumn<IdPlaces>("images");
+    QTest::addColumn<IdPlaces>("animas");
+
+    IdPlaces lab1;
+    addRun(lab1, 135, 4, 35);
+    addRun(lab1, 135, 4, 39); // the same four diagrams serve the load-sharing questions
+    QTest::newRow("lab 1: pictures 135-138, each twice") << 1 << lab1 << IdPlaces();
+
+    const IdPlaces lab2 { { 234, { 34, 37 } }, { 235, { 35, 36 } }, { 236, { 38, 39 } },
+        { 237, { 40 } } };
+    QTest::newRow("lab 2: pictures 234-236 twice, 237 once") << 2 << lab2 << IdPlaces();
+
+    IdPlaces lab3;
+    addRun(lab3, 338, 10, 38);
+    QTest::newRow("lab 3: animations 338-347") << 3 << IdPlaces() << lab3;
+
+    IdPlaces lab4;
+    addRun(lab4, 422, 12, 22);
+    lab4[423].append(34);
+    addRun(lab4, 438, 15, 38);
+    QTest::newRow("lab 4: animations 422-433 and 438-452, 423 twice") << 4 << IdPlaces() << lab4;
+}
+
+void BanksTest::idsInUse()
+{
+    QFETCH(int, lab);
+    QFETCH(IdPlaces, images);
+    QFETCH(IdPlaces, animas);
+    IdPlaces foundImages;
+    IdPlaces foundAnimas;
+    const Bank& bank = bankOf(lab);
+    for (int pos = 0; pos < int(bank.size()); ++pos) {
+        if (bank[pos].image != 0)
+            foundImages[bank[pos].image].append(pos);
+        if (bank[pos].anima != 0)
+            foundAnimas[bank[pos].anima].append(pos);
+    }
+    QCOMPARE(foundImages, images);
+    QCOMPARE(foundAnimas, animas);
+}
+
+// Records are told apart by position: equal texts must not hide different ids or answers.
+void BanksTest::sameTextDifferentRecords_data()
+{
+    QTest::addColumn<int>("lab");
+    QTest::addColumn<Places>("places");
+    QTest::newRow("lab 1 routing label on four diagrams") << 1 << Places { 35, 36, 37, 38 };
+    QTest::newRow("lab 4 numbering fault on four animations") << 4 << Places { 26, 27, 31, 32 };
+    QTest::newRow("lab 4 negative acknowledgement yes and no") << 4 << Places { 42, 43 };
+}
+
+void BanksTest::sameTextDifferentRecords()
+{
+    QFETCH(int, lab);
+    QFETCH(Places, places);
+    const Bank& bank = bankOf(lab);
+    for (int i = 1; i < places.size(); ++i) {
+        const vopr& first = bank[places[0]];
+        const vopr& other = bank[places[i]];
+        QCOMPARE(other.vopros, first.vopros);
+        for (int j = 0; j < i; ++j) {
+            const vopr& earlier = bank[places[j]];
+            QVERIFY(other.image != earlier.image || other.anima != earlier.anima);
+            QVERIFY(other.otvet != earlier.otvet);
+        }
+    }
+}
+
+// Characters that look alike on screen, checked by code point: ASCII in these literals is Latin,
+// every other character is written as its escape.
+void BanksTest::exactCharacters_data()
+{
+    QTest::addColumn<int>("lab");
+    QTest::addColumn<int>("pos");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Kaким opens with Latin K and a")
+        << 2 << 0 << u"vopros"_s << 0 << 55 << 0 << u"Ka\u043a\u0438\u043c "_s;
+    QTest::newRow("trailing blank after the colon")
+        << 2 << 1 << u"vopros"_s << 0 << 44 << 39 << u" \u0442\u043e: "_s;
+    QTest::newRow("Bвeдитe has Latin B and two Latin e")
+        << 2 << 7 << u"vopros"_s << 0 << 29 << 0 << u"B\u0432e\u0434\u0438\u0442e "_s;
+    QTest::newRow("Cколькo has Latin C and o")
+        << 2 << 9 << u"vopros"_s << 0 << 96 << 0 << u"C\u043a\u043e\u043b\u044c\u043ao "_s;
+    QTest::newRow("check bits (CK) are Latin")
+        << 2 << 9 << u"vopros"_s << 0 << 96 << 38 << u"(CK)"_s;
+    QTest::newRow("preposition B is a Latin letter")
+        << 2 << 22 << u"vopros"_s << 0 << 61 << 0 << u"B \u043a\u0430\u043a\u0438\u0445 "_s;
+    QTest::newRow("CИHP mixes Latin C, H, P")
+        << 2 << 19 << u"vari"_s << 2 << 11 << 0 << u"C\u0418HP (SIOS)"_s;
+    QTest::newRow("CИA lacks its closing bracket")
+        << 2 << 19 << u"vari"_s << 5 << 8 << 0 << u"C\u0418A (SIE"_s;
+    QTest::newRow("CEC3 is Latin with a digit 3")
+        << 2 << 21 << u"vari"_s << 1 << 26 << 0 << u"CEC3 (LSSU) "_s;
+    QTest::newRow("3HCE is a digit 3 and Latin HCE")
+        << 2 << 21 << u"vari"_s << 3 << 17 << 0 << u"3HCE (MSU) "_s;
+    QTest::newRow("inner quotes end the variant")
+        << 2 << 6 << u"vari"_s << 1 << 35 << 28 << u" \u043d\u0430 \"0\""_s;
+    QTest::newRow("inner quoted phrase ends in two quotes")
+        << 4 << 11 << u"vari"_s << 2 << 79 << 71 << u"\u043a \u0442\u043e\u0447\u043a\u0435\""_s;
+    QTest::newRow("empty line between two line breaks")
+        << 1 << 2 << u"vopros"_s << 0 << 78 << 45 << u"?\r\n\r\n("_s;
+    QTest::newRow("ПСa and ПСb end in Latin a and b")
+        << 1 << 35 << u"vopros"_s << 0 << 220 << 88 << u"\u041f\u0421a \u043a \u041f\u0421b"_s;
+    QTest::newRow("ПСа is Cyrillic where cекундах has a Latin c")
+        << 2 << 34 << u"vopros"_s << 0 << 160 << 124
+        << u"\u041f\u0421\u0430 (\u0438\u043b\u0438 \u041f\u0421b)"_s;
+    QTest::newRow("cекундах opens with a Latin c")
+        << 2 << 34 << u"vopros"_s << 0 << 160 << 151
+        << u"c\u0435\u043a\u0443\u043d\u0434\u0430\u0445)"_s;
+    QTest::newRow("ПСa is Latin in the next question")
+        << 2 << 35 << u"vopros"_s << 0 << 154 << 118
+        << u"\u041f\u0421a (\u0438\u043b\u0438 \u041f\u0421b)"_s;
+    QTest::newRow("ЗНСЕ Cyrillic before ЗHСЕ with Latin H")
+        << 4 << 25 << u"vopros"_s << 0 << 114 << 23
+        << u"\u041e\u0411\u0418 \u0417\u041d\u0421\u0415,"_s;
+    QTest::newRow("ЗHСЕ holds a Latin H")
+        << 4 << 25 << u"vopros"_s << 0 << 114 << 72 << u"\u0417H\u0421\u0415 \u0441"_s;
+    QTest::newRow("ХХ is Cyrillic")
+        << 4 << 22 << u"vopros"_s << 0 << 120 << 114 << u"\u041f\u041f\u041d=\u0425\u0425"_s;
+    QTest::newRow("Кбит/c ends in a Latin c")
+        << 3 << 50 << u"vopros"_s << 0 << 187 << 30 << u"\u041a\u0431\u0438\u0442/c;\r\n"_s;
+    QTest::newRow("ПСk ends in a Latin k")
+        << 3 << 16 << u"vopros"_s << 0 << 92 << 19 << u"\u041f\u0421k "_s;
+    QTest::newRow("answer 9 8 has one blank") << 1 << 2 << u"otvet"_s << 0 << 3 << 0 << u"9 8"_s;
+    QTest::newRow("answer ПСО 000 is Cyrillic")
+        << 1 << 21 << u"otvet"_s << 0 << 7 << 0 << u"\u041f\u0421\u041e 000"_s;
+    QTest::newRow("answer ДА is Cyrillic")
+        << 2 << 50 << u"otvet"_s << 0 << 2 << 0 << u"\u0414\u0410"_s;
+}
+
+void BanksTest::exactCharacters()
+{
+    QFETCH(int, lab);
+    QFETCH(int, pos);
+    QFETCH(QString, field);
+    QFETCH(int, slot);
+    QFETCH(int, size);
+    QFETCH(int, at);
+    QFETCH(QString, expected);
+    const QString text = fieldText(bankOf(lab)[pos], field, slot);
+    QCOMPARE(text.size(), size);
+    QCOMPARE(text.mid(at, expected.size()), expected);
+}
+
+void BanksTest::bankForLab_data()
+{
+    QTest::addColumn<QString>("nomer");
+    QTest::addColumn<int>("lab");
+    QTest::newRow("1") << u"1"_s << 1;
+    QTest::newRow("2") << u"2"_s << 2;
+    QTest::newRow("3") << u"3"_s << 3;
+    QTest::newRow("4") << u"4"_s << 4;
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("0") << u"0"_s << 0;
+    QTest::newRow("5") << u"5"_s << 0;
+    QTest::newRow("12") << u"12"_s << 0;
+    QTest::newRow("leading zero") << u"01"_s << 0;
+    QTest::newRow("blank before") << u" 1"_s << 0;
+    QTest::newRow("blank after") << u"1 "_s << 0;
+    QTest::newRow("full-width one") << u"\uff11"_s << 0;
+}
+
+void BanksTest::bankForLab()
+{
+    QFETCH(QString, nomer);
+    QFETCH(int, lab);
+    const std::array<const Bank*, 5> expected { nullptr, &VoprosyLab1, &VoprosyLab2, &VoprosyLab3,
+        &VoprosyLab4 };
+    QCOMPARE(BankForLab(nomer), expected[lab]);
+}
+
+QTEST_APPLESS_MAIN(BanksTest)
+#include "banks_test.moc"
