@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/Form.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The lab selection window, the program's main window. Its controls hold the lab attempt: lab
+// number, title, surname and group, read there by the other windows.
+class TFormHello : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TFormHello(QWidget* parent = nullptr);
+
+    QGroupBox* GroupBoxLabs = nullptr;
+    QPushButton* BitBtnLab1 = nullptr;
+    QPushButton* BitBtnLab2 = nullptr;
+    QPushButton* BitBtnLab3 = nullptr;
+    QPushButton* BitBtnLab4 = nullptr;
+    QPushButton* BitBtnLab5 = nullptr;
+    QGroupBox* GroupBoxHello = nullptr;
+    QLabel* LabelCaption = nullptr;
+    QLabel* LabelNomer = nullptr;
+    QLineEdit* EditSoname = nullptr;
+    QLineEdit* EditGroup = nullptr;
+    QPushButton* BBStart = nullptr;
+
+    void FormCreate();
+    void ShowRegistration();
+    void ChooseLab(int n);
+    void BitBtnLab5Click();
+    void BBStartClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildLabChoice();
+    void BuildRegistration();
+};
+
+extern TFormHello* FormHello;
+
+// The lab titles of the lab buttons, "1" to "4" in order.
+QString LabTitle(int n);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/Form.h"
+
+#include <array>
+
+class QScrollArea;
+class QToolBar;
+class QToolButton;
+
+// The theory window: the chosen lab's page under a tool bar that opens the test, the result and
+// the about windows, or ends the lab.
+class TFormMenu : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TFormMenu(QWidget* parent = nullptr);
+
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* ToolButton1 = nullptr;
+    QToolButton* ToolButton2 = nullptr;
+    QToolButton* ToolButton3 = nullptr;
+    QToolButton* ToolButton4 = nullptr;
+    QToolButton* ToolButton5 = nullptr;
+    QScrollArea* ScrollBoxSU = nullptr;
+    QScrollArea* ScrollBoxFasir = nullptr;
+    QScrollArea* ScrollBoxPCP = nullptr;
+    QScrollArea* ScrollBoxBase = nullptr;
+
+    // The page of lab "1".."4", in that order.
+    std::array<QScrollArea*, 4> Pages() const { return { ScrollBoxSU, ScrollBoxFasir, ScrollBoxPCP, ScrollBoxBase }; }
+
+    void FormActivate();
+    void ToolButton2Click();
+    void ToolButton3Click();
+    void ToolButton4Click();
+    void ToolButton5Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildToolBar();
+    void BuildPages();
+};
+
+extern TFormMenu* FormMenu;
+
+// The caption of the theory window for lab "1".."4".
+QString TheoryCaption(int n);

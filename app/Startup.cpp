@@ -1,0 +1,140 @@
+#include "Startup.h"
+
+#include "About.h"
+#include "Labs_Hello.h"
+#include "Menu_Teoria.h"
+#include "Zastavka.h"
+#include "test/LabAttempt.h"
+#include "test/Ozenka_SU.h"
+#include "test/Test2.h"
+#include "ui/Colors.h"
+#include "ui/Fonts.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include <memory>
+
+int SplashHeldMs = 0;
+
+namespace {
+
+bool g_ended = false;
+bool g_loopRunning = false;
+
+// The application object owns the windows in the design; here one holder does, destroying them
+// in reverse order of creation when the set is torn down.
+struct WindowSet {
+    std::unique_ptr<TFormHello> hello;
+    std::unique_ptr<TFormMenu> menu;
+    std::unique_ptr<TFormOzenka> ozenka;
+    std::unique_ptr<TFormTest2> test2;
+    std::unique_ptr<TFormAbout> about;
+};
+
+WindowSet& Windows()
+{
+    static WindowSet set;
+    return set;
+}
+
+template <typename T>
+T* Keep(std::unique_ptr<T>& slot, T*& global)
+{
+    slot = std::make_unique<T>();
+    global = slot.get();
+    return global;
+}
+
+template <typename T>
+void Drop(std::unique_ptr<T>& slot, T*& global)
+{
+    global = nullptr;
+    slot.reset();
+}
+
+} // namespace
+
+void InitApplication()
+{
+    // The name is what the desktop shows for the program (window class, task bar). No display
+    // name is set, so the toolkit appends nothing to the windows' captions.
+    QCoreApplication::setApplicationName(QStringLiteral("ОКС №7"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("oks7"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/oks7.svg")));
+    ui::InstallFontSubstitutions();
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(style);
+    QPalette pal = QApplication::palette();
+    pal.setColor(QPalette::Window, ui::ColorFromBgr(ui::bgr::ButtonFace));
+    pal.setColor(QPalette::Button, ui::ColorFromBgr(ui::bgr::ButtonFace));
+    QApplication::setPalette(pal);
+    QApplication::setFont(ui::DefaultFont());
+}
+
+void CreateWindowSet(bool withSplash)
+{
+    WindowSet& set = Windows();
+    std::unique_ptr<TFormZast> splash;
+    if (withSplash) {
+        splash = std::make_unique<TFormZast>();
+        FormZast = splash.get();
+        FormZast->ShowAndPaint();
+    }
+    Keep(set.hello, FormHello);
+    if (splash) {
+        FormZast = nullptr;
+        splash.reset();
+    }
+    Keep(set.menu, FormMenu);
+    Keep(set.ozenka, FormOzenka);
+    Keep(set.test2, FormTest2);
+    Keep(set.about, FormAbout);
+
+    LabAttempt& attempt = Attempt();
+    attempt.LabelNomer = FormHello->LabelNomer;
+    attempt.EditSoname = FormHello->EditSoname;
+    attempt.EditGroup = FormHello->EditGroup;
+    attempt.TheoryWindow = FormMenu;
+}
+
+void DestroyWindowSet()
+{
+    WindowSet& set = Windows();
+    Drop(set.about, FormAbout);
+    Drop(set.test2, FormTest2);
+    Drop(set.ozenka, FormOzenka);
+    Drop(set.menu, FormMenu);
+    Drop(set.hello, FormHello);
+}
+
+int RunProgram(QApplication& app)
+{
+    InitApplication();
+    CreateWindowSet(true);
+    FormHello->show();
+    g_loopRunning = true;
+    const int rc = app.exec();
+    g_loopRunning = false;
+    DestroyWindowSet();
+    return rc;
+}
+
+void EndProgram()
+{
+    g_ended = true;
+    // Without the program's own loop (tests build the windows alone) there is nothing to end; an
+    // exit then would make every later event loop return at once.
+    if (g_loopRunning)
+        QCoreApplication::exit(0);
+}
+
+bool ProgramEnded()
+{
+    return g_ended;
+}
+
+void ResetProgramEnded()
+{
+    g_ended = false;
+}

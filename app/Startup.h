@@ -1,0 +1,24 @@
+#pragma once
+
+class QApplication;
+
+// Application title, fonts and look: the first step of start-up.
+void InitApplication();
+
+// Builds the window set in start-up order: splash (when asked), FormHello (which holds the
+// splash), then FormMenu, FormOzenka, FormTest2, FormAbout. The windows stay hidden.
+void CreateWindowSet(bool withSplash);
+
+// Destroys every window of the set, last created first.
+void DestroyWindowSet();
+
+// The whole program: initialise, build the windows, show the lab selection window, run the loop.
+int RunProgram(QApplication& app);
+
+// Ends the program: the event loop returns. Tests read whether it was asked for.
+void EndProgram();
+bool ProgramEnded();
+void ResetProgramEnded();
+
+// Milliseconds the splash was held by the last start-up.
+extern int SplashHeldMs;

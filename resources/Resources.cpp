@@ -1,0 +1,10 @@
+#include "Resources.h"
+
+namespace resources {
+
+QString Path(const QString& name)
+{
+    return QStringLiteral(":/") + name;
+}
+
+} // namespace resources
