@@ -1,6 +1,8 @@
 #include "MessageBox.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace ui {
 
@@ -16,6 +18,10 @@ void MessageDlg(const QString& text, MessageKind kind, QWidget* parent)
     box.setObjectName(kind == MessageKind::Warning ? QStringLiteral("WarningBox")
                                                    : QStringLiteral("ConfirmBox"));
     box.setTextFormat(Qt::PlainText);
+    // Wide enough for its caption, as the system's own message boxes are.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(220, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+            grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
 }
 
