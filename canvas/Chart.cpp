@@ -1,0 +1,458 @@
+#include "Chart.h"
+
+#include "Projection.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+
+namespace canvas {
+
+namespace {
+
+// The design works in pixels at 96 dpi; a point is 1/72 inch. Rounded like the toolkit's MulDiv.
+constexpr int kDesignDpi = 96;
+
+int MulDiv(int value, int numerator, int denominator)
+{
+    return int(std::lround(double(value) * numerator / denominator));
+}
+
+// A positive font height is the cell height (ascent + descent); Qt sizes fonts by the em.
+int PixelSizeForCellHeight(const QString& name, bool bold, int cellHeight)
+{
+    QFont probe(name);
+    probe.setBold(bold);
+    probe.setPixelSize(100);
+    const QFontMetricsF metrics(probe);
+    const qreal cell = metrics.ascent() + metrics.descent();
+    return std::max(1, int(std::lround(cellHeight * 100.0 / cell)));
+}
+
+// Boxes and lines are set down pixel by pixel, as runs of whole design pixels: the same numbers
+// always cover the same pixels at any pixel ratio, so a box drawn over another in the back colour
+// erases it exactly (the animations move units that way), and 45-degree edges step cleanly.
+// A pen of width w covers a w x w square around each pixel of the path.
+class PixelPen {
+public:
+    PixelPen(QPainter& painter, QColor colour, int width = 1)
+        : painter_(painter)
+        , colour_(colour)
+        , width_(std::max(1, width))
+    {
+    }
+    PixelPen(QPainter& painter, const ChartState& state)
+        : PixelPen(painter, ui::ColorFromBgr(state.penColor), state.penWidth)
+    {
+    }
+    int Width() const { return width_; }
+
+    void Row(int x0, int x1, int y) const
+    {
+        const int half = (width_ - 1) / 2;
+        painter_.fillRect(QRect(std::min(x0, x1) - half, y - half, std::abs(x1 - x0) + width_, width_), colour_);
+    }
+    void Column(int x, int y0, int y1) const
+    {
+        const int half = (width_ - 1) / 2;
+        painter_.fillRect(QRect(x - half, std::min(y0, y1) - half, width_, std::abs(y1 - y0) + width_), colour_);
+    }
+    // A straight line with both ends, stepped as runs along its major axis.
+    void Line(QPoint from, QPoint to) const
+    {
+        const int dx = std::abs(to.x() - from.x()), dy = std::abs(to.y() - from.y());
+        if (dy == 0 || dx == 0) {
+            dy == 0 ? Row(from.x(), to.x(), from.y()) : Column(from.x(), from.y(), to.y());
+            return;
+        }
+        const bool shallow = dx >= dy;
+        const int steps = std::max(dx, dy);
+        const int sx = to.x() > from.x() ? 1 : -1, sy = to.y() > from.y() ? 1 : -1;
+        QPoint runStart = from, last = from;
+        for (int i = 1; i <= steps; ++i) {
+            // The minor coordinate rounds from the exact line, so the line is symmetric end to end.
+            const int major = i, minor = int(std::lround(double(i) * (shallow ? dy : dx) / steps));
+            const QPoint p = shallow ? QPoint(from.x() + sx * major, from.y() + sy * minor)
+                                     : QPoint(from.x() + sx * minor, from.y() + sy * major);
+            if ((shallow && p.y() != runStart.y()) || (!shallow && p.x() != runStart.x())) {
+                Run(runStart, last, shallow);
+                runStart = p;
+            }
+            last = p;
+        }
+        Run(runStart, last, shallow);
+    }
+
+private:
+    void Run(QPoint a, QPoint b, bool shallow) const
+    {
+        shallow ? Row(a.x(), b.x(), a.y()) : Column(a.x(), a.y(), b.y());
+    }
+
+    QPainter& painter_;
+    QColor colour_;
+    int width_;
+};
+
+QPen PenFor(const ChartState& state)
+{
+    // Wide pens end and join round, as the design's toolkit draws them.
+    const int width = std::max(1, state.penWidth);
+    return QPen(ui::ColorFromBgr(state.penColor), width, Qt::SolidLine,
+        width > 1 ? Qt::RoundCap : Qt::SquareCap, width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+}
+
+void PaintBevel(QPainter& painter, QRect rect, int width)
+{
+    const QColor light = ui::ColorFromBgr(ui::bgr::White);
+    const QColor dark = ui::ColorFromBgr(ui::bgr::Gray);
+    for (int i = 0; i < width && rect.width() > 1 && rect.height() > 1; ++i) {
+        painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), light);
+        painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), light);
+        painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), dark);
+        painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), dark);
+        rect.adjust(1, 1, -1, -1);
+    }
+}
+
+void PaintBackdrop(QPainter& painter, QSize size, const ChartBackdrop& backdrop)
+{
+    const QRect whole(QPoint(0, 0), size);
+    painter.fillRect(whole, ui::ColorFromBgr(backdrop.panelColor));
+    PaintBevel(painter, whole, backdrop.bevelWidth);
+    const int inset = std::max(0, backdrop.bevelWidth) + std::max(0, backdrop.borderWidth);
+    const QRect inside = whole.adjusted(inset, inset, -inset, -inset);
+    if (inside.isEmpty())
+        return;
+
+    const int limit = std::min(inside.width(), inside.height()) - 1;
+    const int depth = backdrop.walls3D ? std::clamp(backdrop.wallDepth, 0, limit) : 0;
+    const QRect front = inside.adjusted(0, depth, -depth, 0);
+    const QRect back = DepthTransform(depth).mapRect(front);
+
+    const QColor wall = ui::ColorFromBgr(backdrop.sideWallColor);
+    for (int k = 0; k < depth; ++k) {
+        const QPoint shift = Project(0, 0, k);
+        painter.fillRect(QRect(front.topLeft() + shift, front.bottomLeft() + shift), wall);
+        painter.fillRect(QRect(front.bottomLeft() + shift, front.bottomRight() + shift), wall);
+    }
+    if (backdrop.backWallColor)
+        painter.fillRect(back, ui::ColorFromBgr(*backdrop.backWallColor));
+    if (!backdrop.wallPenColor)
+        return;
+    const PixelPen pen(painter, ui::ColorFromBgr(*backdrop.wallPenColor));
+    pen.Row(back.left(), back.right(), back.top());
+    pen.Row(back.left(), back.right(), back.bottom());
+    pen.Column(back.left(), back.top(), back.bottom());
+    pen.Column(back.right(), back.top(), back.bottom());
+    if (depth > 0) {
+        const QPoint shift = Project(0, 0, depth);
+        pen.Column(front.left(), front.top(), front.bottom());
+        pen.Row(front.left(), front.right(), front.bottom());
+        for (const QPoint corner : { front.topLeft(), front.bottomLeft(), front.bottomRight() })
+            pen.Line(corner, corner + shift);
+    }
+}
+
+} // namespace
+
+Chart::Chart(QWidget* parent)
+    : QWidget(parent)
+{
+    // paintEvent copies the whole picture, nothing of the parent shows through.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void Chart::SetBackdrop(const ChartBackdrop& backdrop)
+{
+    backdrop_ = backdrop;
+    ClearChart();
+}
+
+void Chart::ClearChart()
+{
+    log_.clear();
+    logComplete_ = true;
+    RebuildPicture();
+    update();
+}
+
+void Chart::SetFontSize(int points)
+{
+    state_.fontHeight = -MulDiv(points, kDesignDpi, 72);
+}
+
+int Chart::FontSize() const
+{
+    return -MulDiv(state_.fontHeight, 72, kDesignDpi);
+}
+
+void Chart::DrawBox(int left, int right, int top, int bottom, int z0, int z1, bool darkSides)
+{
+    Draw({ Shape::Box, darkSides, left, top, right, bottom, z0, z1, {}, state_ });
+}
+
+void Chart::DrawText(int x, int y, const QString& text)
+{
+    DrawText3D(x, y, 0, text);
+}
+
+void Chart::DrawText3D(int x, int y, int z, const QString& text)
+{
+    Draw({ Shape::Text, false, x, y, x, y, z, z, text, state_ });
+}
+
+void Chart::DrawHLine(int left, int right, int y, int z)
+{
+    DrawLine3D(left, y, right, y, z);
+}
+
+void Chart::DrawVLine(int x, int top, int bottom, int z)
+{
+    DrawLine3D(x, top, x, bottom, z);
+}
+
+void Chart::DrawLine(int x0, int y0, int x1, int y1)
+{
+    DrawLine3D(x0, y0, x1, y1, 0);
+}
+
+void Chart::DrawLine3D(int x0, int y0, int x1, int y1, int z)
+{
+    Draw({ Shape::Line, false, x0, y0, x1, y1, z, z, {}, state_ });
+}
+
+void Chart::DrawEllipse(int x1, int y1, int x2, int y2)
+{
+    Draw({ Shape::Ellipse, false, x1, y1, x2, y2, 0, 0, {}, state_ });
+}
+
+QColor Chart::PixelColor(int x, int y) const
+{
+    EnsurePicture();
+    const qreal ratio = picture_.devicePixelRatio();
+    const QPoint device(int((x + 0.5) * ratio), int((y + 0.5) * ratio));
+    if (x < 0 || y < 0 || !picture_.valid(device))
+        return {};
+    return picture_.pixelColor(device);
+}
+
+const QImage& Chart::Picture() const
+{
+    EnsurePicture();
+    return picture_;
+}
+
+void Chart::EnsurePicture() const
+{
+    if (!PictureFits())
+        RebuildPicture();
+}
+
+void Chart::Draw(Op op)
+{
+    EnsurePicture();
+    if (!picture_.isNull()) {
+        QPainter painter(&picture_);
+        update(Render(painter, op));
+    }
+    if (!logComplete_)
+        return;
+    if (log_.size() < kMaxLoggedOps) {
+        log_.push_back(std::move(op));
+    } else {
+        log_.clear();
+        log_.shrink_to_fit();
+        logComplete_ = false;
+    }
+}
+
+QRect Chart::Render(QPainter& painter, const Op& op) const
+{
+    switch (op.shape) {
+    case Shape::Box:
+        return RenderBox(painter, op);
+    case Shape::Text:
+        return RenderText(painter, op);
+    case Shape::Line:
+        return RenderLine(painter, op);
+    case Shape::Ellipse:
+        return RenderEllipse(painter, op);
+    }
+    return {};
+}
+
+QRect Chart::RenderBox(QPainter& painter, const Op& op)
+{
+    const QRect face = QRect(QPoint(op.x0, op.y0), QPoint(op.x1, op.y1))
+                           .normalized()
+                           .translated(Project(0, 0, std::min(op.z0, op.z1)));
+    const int left = face.left(), right = face.right(), top = face.top(), bottom = face.bottom();
+    const int reach = std::abs(op.z1 - op.z0);
+    const QColor fill = ui::ColorFromBgr(op.state.brushColor);
+    const QColor side = op.darkSides ? DarkSide(fill) : fill;
+
+    // Faces: the top and the right side step back one pixel per unit of depth.
+    for (int k = 1; k <= reach; ++k) {
+        const QPoint shift = Project(0, 0, k);
+        painter.fillRect(QRect(QPoint(left, top) + shift, QPoint(right, top) + shift), side);
+        painter.fillRect(QRect(QPoint(right, top) + shift, QPoint(right, bottom) + shift), side);
+    }
+    painter.fillRect(face, fill);
+
+    const PixelPen pen(painter, op.state);
+    pen.Row(left, right, top);
+    pen.Row(left, right, bottom);
+    pen.Column(left, top, bottom);
+    pen.Column(right, top, bottom);
+    if (reach > 0) {
+        const QPoint back = Project(0, 0, reach);
+        pen.Line(QPoint(left, top), QPoint(left, top) + back);
+        pen.Line(QPoint(right, top), QPoint(right, top) + back);
+        pen.Line(QPoint(right, bottom), QPoint(right, bottom) + back);
+        pen.Row(left + back.x(), right + back.x(), top + back.y());
+        pen.Column(right + back.x(), top + back.y(), bottom + back.y());
+    }
+
+    const QPoint back = Project(0, 0, reach);
+    const QRect covered(QPoint(left, top + back.y()), QPoint(right + back.x(), bottom));
+    const int spread = pen.Width() / 2 + 1;
+    return covered.adjusted(-spread, -spread, spread, spread);
+}
+
+QRect Chart::RenderText(QPainter& painter, const Op& op) const
+{
+    if (op.text.isEmpty())
+        return {};
+    const QFont& font = FontFor(op.state);
+    const QFontMetrics metrics(font);
+    const QPoint at = Project(op.x0, op.y0, op.z0);
+    const QRect background(at, QSize(metrics.horizontalAdvance(op.text), metrics.height()));
+    painter.save();
+    painter.fillRect(background, ui::ColorFromBgr(op.state.brushColor));
+    painter.setFont(font);
+    painter.setPen(ui::ColorFromBgr(op.state.fontColor));
+    // Glyphs may overhang their advance (bold, italic); keep them inside the opaque rectangle.
+    painter.setClipRect(background);
+    painter.drawText(QPoint(at.x(), at.y() + metrics.ascent()), op.text);
+    painter.restore();
+    return background;
+}
+
+QRect Chart::RenderLine(QPainter& painter, const Op& op)
+{
+    const QPoint from = Project(op.x0, op.y0, op.z0);
+    const QPoint to = Project(op.x1, op.y1, op.z0);
+    const PixelPen pen(painter, op.state);
+    pen.Line(from, to);
+    const int spread = pen.Width() / 2 + 1;
+    return QRect(from, to).normalized().adjusted(-spread, -spread, spread, spread);
+}
+
+QRect Chart::RenderEllipse(QPainter& painter, const Op& op)
+{
+    const QRect box = QRect(QPoint(op.x0, op.y0), QPoint(op.x1, op.y1)).normalized();
+    const QPen pen = PenFor(op.state);
+    const int span = std::min(box.width(), box.height()) - 1;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (span <= 2 * pen.width()) {
+        // No room inside the outline: the pen covers the whole ellipse, as a dot.
+        painter.fillRect(box, pen.color());
+    } else {
+        painter.translate(0.5, 0.5); // through pixel centres: a one-pixel outline on the pixels
+        painter.setPen(pen);
+        painter.setBrush(ui::ColorFromBgr(op.state.brushColor));
+        painter.drawEllipse(QRectF(box.left(), box.top(), box.width() - 1, box.height() - 1));
+    }
+    painter.restore();
+    const int spread = pen.width() / 2 + 1;
+    return box.adjusted(-spread, -spread, spread, spread);
+}
+
+const QFont& Chart::FontFor(const ChartState& state) const
+{
+    FontKey key { state.fontName, state.fontHeight, state.fontBold };
+    if (fontKey_ != key) {
+        font_ = QFont(state.fontName);
+        font_.setBold(state.fontBold);
+        const int height = state.fontHeight == 0 ? -MulDiv(8, kDesignDpi, 72) : state.fontHeight;
+        font_.setPixelSize(height < 0 ? -height : PixelSizeForCellHeight(state.fontName, state.fontBold, height));
+        fontKey_ = std::move(key);
+    }
+    return font_;
+}
+
+bool Chart::PictureFits() const
+{
+    const qreal ratio = devicePixelRatioF();
+    return picture_.devicePixelRatio() == ratio && picture_.size() == (QSizeF(size()) * ratio).toSize();
+}
+
+// Paints the picture anew: the backdrop, then the logged operations (or, once the log was given
+// up, the previous picture rescaled) into an image of the current size and pixel ratio.
+void Chart::RebuildPicture() const
+{
+    QImage previous;
+    if (!PictureFits()) {
+        const qreal ratio = devicePixelRatioF();
+        const QSize deviceSize = (QSizeF(size()) * ratio).toSize();
+        previous = std::move(picture_);
+        picture_ = QImage();
+        if (!deviceSize.isEmpty()) {
+            picture_ = QImage(deviceSize, QImage::Format_RGB32);
+            picture_.setDevicePixelRatio(ratio);
+        }
+    }
+    if (picture_.isNull())
+        return;
+    QPainter painter(&picture_);
+    PaintBackdrop(painter, size(), backdrop_);
+    if (logComplete_) {
+        for (const Op& op : log_)
+            Render(painter, op);
+    } else if (!previous.isNull()) {
+        painter.drawImage(QPointF(0, 0), previous);
+    }
+}
+
+void Chart::paintEvent(QPaintEvent* event)
+{
+    EnsurePicture();
+    QPainter painter(this);
+    const QRect area = event->rect();
+    const qreal ratio = picture_.devicePixelRatio();
+    painter.drawImage(area, picture_,
+        QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+}
+
+void Chart::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    EnsurePicture();
+}
+
+void Chart::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressed_ = true;
+    QWidget::mousePressEvent(event);
+}
+
+void Chart::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        pressed_ = false;
+    QWidget::mouseReleaseEvent(event);
+    if (click)
+        emit clicked();
+}
+
+} // namespace canvas

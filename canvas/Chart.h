@@ -1,0 +1,139 @@
+#pragma once
+
+#include "ui/Colors.h"
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+namespace canvas {
+
+// A surface's own painting, under everything drawn on it. The chart is a room seen obliquely: a
+// back wall set back by `wallDepth`, a left wall and a floor (the bottom wall) joining it to the
+// front plane, all inside the panel, its raised bevel and its border.
+struct ChartBackdrop {
+    quint32 panelColor = ui::bgr::ButtonFace;
+    std::optional<quint32> backWallColor = ui::bgr::White; // nullopt: clear, the panel shows through
+    quint32 sideWallColor = ui::bgr::Silver; // the left and bottom walls
+    std::optional<quint32> wallPenColor = ui::bgr::Black; // the walls' edges; nullopt: none
+    bool walls3D = true; // false: a flat back wall fills the panel's inside, no side walls
+    int wallDepth = 8; // depth of the back wall, in z units
+    int bevelWidth = 1; // the panel's raised outer bevel
+    int borderWidth = 0; // panel-coloured frame between the bevel and the walls
+};
+
+// The drawing state of a surface, changed only by the setters and kept across ClearChart.
+struct ChartState {
+    quint32 fontColor = ui::bgr::Black;
+    QString fontName = QStringLiteral("Arial");
+    int fontHeight = -11; // as the toolkit's Font.Height: < 0 character height, > 0 cell height (px)
+    bool fontBold = false;
+    quint32 penColor = ui::bgr::Black;
+    int penWidth = 1;
+    quint32 brushColor = ui::bgr::White;
+};
+
+// A drawing surface standing in for the chart component of the design: it shows only its backdrop
+// and what the drawing operations put on it. The picture is retained in an image of
+// size() * devicePixelRatioF() pixels, so it survives repaints, hiding and showing, and is
+// repainted exactly at a new size or pixel ratio. Coordinates are pixels from the top-left corner;
+// z is the depth of the oblique projection (Projection.h).
+class Chart : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Chart(QWidget* parent = nullptr);
+
+    void SetBackdrop(const ChartBackdrop& backdrop); // also clears the chart
+    const ChartBackdrop& Backdrop() const { return backdrop_; }
+
+    // Repaints the surface from scratch: the backdrop only, everything drawn before is gone.
+    void ClearChart();
+
+    void SetFontColor(quint32 bgr) { state_.fontColor = bgr; }
+    void SetFontSize(int points); // the height becomes -points * 96 / 72, rounded
+    void SetFontHeight(int height) { state_.fontHeight = height; }
+    void SetFontStyleBold(bool bold) { state_.fontBold = bold; }
+    void SetFontName(const QString& name) { state_.fontName = name; }
+    void SetPenColor(quint32 bgr) { state_.penColor = bgr; }
+    void SetPenWidth(int width) { state_.penWidth = width; }
+    void SetBrushColor(quint32 bgr) { state_.brushColor = bgr; }
+    const ChartState& State() const { return state_; }
+    int FontSize() const; // in points, from the height, as the toolkit reports it
+
+    // A solid box: front face left..right by top..bottom at depth z0, reaching back to z1; the top
+    // and right faces show, in a darker shade of the brush when darkSides is on.
+    void DrawBox(int left, int right, int top, int bottom, int z0, int z1, bool darkSides = true);
+    // Text with its top-left corner at (x, y), on a rectangle of the brush colour.
+    void DrawText(int x, int y, const QString& text);
+    void DrawText3D(int x, int y, int z, const QString& text);
+    void DrawHLine(int left, int right, int y, int z);
+    void DrawVLine(int x, int top, int bottom, int z);
+    void DrawLine(int x0, int y0, int x1, int y1);
+    void DrawLine3D(int x0, int y0, int x1, int y1, int z);
+    // An ellipse inscribed in (x1, y1)..(x2, y2), outlined with the pen and filled with the brush;
+    // one too small to have an inside (a 2 x 2 rectangle) is a dot in the pen colour.
+    void DrawEllipse(int x1, int y1, int x2, int y2);
+
+    // The retained picture, in device pixels.
+    const QImage& Picture() const;
+    // The colour at a point of the chart (design coordinates); invalid outside it.
+    QColor PixelColor(int x, int y) const;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    enum class Shape : quint8 { Box, Text, Line, Ellipse };
+    // One drawing operation with the state it was drawn in, kept so that the picture can be
+    // drawn again when the size or the pixel ratio of the surface changes.
+    struct Op {
+        Shape shape = Shape::Box;
+        bool darkSides = true;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0, z0 = 0, z1 = 0;
+        QString text;
+        ChartState state;
+    };
+    // Past this many operations since the last ClearChart the log is dropped and a change of size
+    // or pixel ratio rescales the picture instead (a bound on memory for endless drawings).
+    static constexpr std::size_t kMaxLoggedOps = 100000;
+
+    void Draw(Op op);
+    QRect Render(QPainter& painter, const Op& op) const;
+    QRect RenderText(QPainter& painter, const Op& op) const;
+    static QRect RenderBox(QPainter& painter, const Op& op);
+    static QRect RenderLine(QPainter& painter, const Op& op);
+    static QRect RenderEllipse(QPainter& painter, const Op& op);
+    const QFont& FontFor(const ChartState& state) const;
+    bool PictureFits() const;
+    // The picture follows size() at once, also while hidden (when Qt holds resize events back).
+    void EnsurePicture() const;
+    void RebuildPicture() const;
+
+    ChartBackdrop backdrop_;
+    ChartState state_;
+    mutable QImage picture_;
+    std::vector<Op> log_;
+    bool logComplete_ = true;
+    bool pressed_ = false;
+
+    struct FontKey {
+        QString name;
+        int height = 0;
+        bool bold = false;
+        bool operator==(const FontKey&) const = default;
+    };
+    mutable std::optional<FontKey> fontKey_;
+    mutable QFont font_;
+};
+
+} // namespace canvas

@@ -1,0 +1,74 @@
+#include "Pacer.h"
+
+#include "ui/TickCount.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+namespace canvas {
+
+quint32 WaitLengthMs(quint32 startMs, int ticks)
+{
+    if (ticks <= 0)
+        return 0;
+    // The wait ends where t = ms div 5 reaches t0 + ticks; the first tick is the rest of the
+    // current one.
+    return quint32(ticks) * kTickMs - startMs % kTickMs;
+}
+
+LivePacer::LivePacer(Clock clock)
+    : clock_(clock ? std::move(clock) : Clock(&ui::TickCount))
+{
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+}
+
+void LivePacer::WaitTicks(int n)
+{
+    const quint32 start = clock_();
+    const quint32 length = WaitLengthMs(start, n);
+    for (;;) {
+        // Unsigned difference: a wrap of the clock between the two readings changes nothing.
+        const quint32 elapsed = clock_() - start;
+        if (elapsed >= length)
+            return;
+        wake_.start(int(length - elapsed));
+        QCoreApplication::processEvents(
+            QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void InstantPacer::WaitTicks(int n)
+{
+    if (n <= 0)
+        return;
+    ticks_ += n;
+    ++waits_;
+}
+
+namespace {
+
+std::unique_ptr<Pacer>& Installed()
+{
+    static std::unique_ptr<Pacer> pacer;
+    return pacer;
+}
+
+} // namespace
+
+Pacer& CurrentPacer()
+{
+    auto& pacer = Installed();
+    if (!pacer)
+        pacer = std::make_unique<LivePacer>();
+    return *pacer;
+}
+
+std::unique_ptr<Pacer> SetPacer(std::unique_ptr<Pacer> pacer)
+{
+    auto previous = std::move(Installed());
+    Installed() = pacer ? std::move(pacer) : std::make_unique<LivePacer>();
+    return previous;
+}
+
+} // namespace canvas

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QTimer>
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace canvas {
+
+// Drawings are paced on the tick t = milliseconds div 5.
+inline constexpr int kTickMs = 5;
+
+// How long, in milliseconds from startMs, a wait of `ticks` whole ticks lasts: until t has grown
+// by `ticks`, so between 5 * (ticks - 1) and 5 * ticks ms; 0 for ticks <= 0.
+quint32 WaitLengthMs(quint32 startMs, int ticks);
+
+// Where the waits of the drawings go. Tests install an InstantPacer; the program keeps the live one.
+class Pacer {
+public:
+    virtual ~Pacer() = default;
+    // Returns at the next tick boundary: at most 5 ms later.
+    virtual void WaitNextTick() { WaitTicks(1); }
+    // Returns after n whole ticks have passed; at once for n <= 0.
+    virtual void WaitTicks(int n) = 0;
+};
+
+// Waits on a monotonic millisecond clock. Between ticks it sleeps in the event loop with user input
+// excluded: windows keep painting and answering the window manager, while clicks, keys and close
+// requests stay queued, in order, until the drawing returns to the main loop. The clock may wrap;
+// only elapsed times are compared.
+class LivePacer : public Pacer {
+public:
+    using Clock = std::function<quint32()>;
+    explicit LivePacer(Clock clock = {});
+    void WaitTicks(int n) override;
+
+private:
+    Clock clock_;
+    QTimer wake_; // only wakes the event loop; re-armed by every wait, so nested waits share it
+};
+
+// Returns at once and counts the ticks it was asked to wait: a 30-second animation runs in
+// milliseconds and its length can be checked.
+class InstantPacer : public Pacer {
+public:
+    void WaitTicks(int n) override;
+    qint64 Ticks() const { return ticks_; }
+    int Waits() const { return waits_; } // calls that waited at least one tick
+    void Reset() { ticks_ = 0, waits_ = 0; }
+
+private:
+    qint64 ticks_ = 0;
+    int waits_ = 0;
+};
+
+// The program-wide pacer (a LivePacer until another is installed).
+Pacer& CurrentPacer();
+// Installs `pacer` (a LivePacer for nullptr) and hands back the one it replaces.
+std::unique_ptr<Pacer> SetPacer(std::unique_ptr<Pacer> pacer);
+
+inline void WaitNextTick()
+{
+    CurrentPacer().WaitNextTick();
+}
+
+inline void WaitTicks(int n)
+{
+    CurrentPacer().WaitTicks(n);
+}
+
+// Installs a pacer of type P for the scope and restores the previous one after it:
+//   canvas::ScopedPacer<canvas::InstantPacer> pacer;  ...  QCOMPARE(pacer->Ticks(), 1385);
+template <class P = InstantPacer>
+class ScopedPacer {
+public:
+    template <class... Args>
+    explicit ScopedPacer(Args&&... args)
+    {
+        auto pacer = std::make_unique<P>(std::forward<Args>(args)...);
+        pacer_ = pacer.get();
+        previous_ = SetPacer(std::move(pacer));
+    }
+    ~ScopedPacer() { SetPacer(std::move(previous_)); }
+    ScopedPacer(const ScopedPacer&) = delete;
+    ScopedPacer& operator=(const ScopedPacer&) = delete;
+
+    P& operator*() const { return *pacer_; }
+    P* operator->() const { return pacer_; }
+
+private:
+    P* pacer_ = nullptr;
+    std::unique_ptr<Pacer> previous_;
+};
+
+} // namespace canvas
