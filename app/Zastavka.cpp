@@ -34,12 +34,17 @@ void TFormZast::ShowAndPaint()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+quint32 SplashHoldMs(quint32 tick)
+{
+    return 2000 - tick % 1000;
+}
+
 int HoldSplash()
 {
     // Whole seconds of the tick count: wait until the current second is the start second + 2.
     // Measured as elapsed time from the start, so a wrap of the tick count cannot prolong it.
     const quint32 start = ui::TickCount();
-    const quint32 wait = 2000 - start % 1000;
+    const quint32 wait = SplashHoldMs(start);
     QEventLoop loop;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);

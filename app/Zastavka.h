@@ -18,3 +18,7 @@ extern TFormZast* FormZast;
 // in an event loop that handles no input, so the splash keeps painting and the processor idles.
 // Returns the milliseconds waited.
 int HoldSplash();
+
+// How long the splash is held when the tick count reads `tick` at the start: until the whole
+// second has advanced by 2, from just over 1000 ms up to 2000 ms.
+quint32 SplashHoldMs(quint32 tick);

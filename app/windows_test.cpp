@@ -2,6 +2,8 @@
 #include "app/Labs_Hello.h"
 #include "app/Menu_Teoria.h"
 #include "app/Startup.h"
+#include "app/Zastavka.h"
+#include "ui/Form.h"
 #include "test/Ozenka_SU.h"
 #include "test/Test2.h"
 #include "test/TestState.h"
@@ -13,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +75,11 @@ private slots:
     }
     void cleanup() { DestroyWindowSet(); }
 
+    void splashHold_data();
+    void splashHold();
+    void splashIsShownWhileTheLabWindowIsBuilt();
+    void windowsAreCentred();
+    void tabOrderAndCursors();
     void windowSet_data();
     void windowSet();
     void applicationTitle();
@@ -96,6 +104,59 @@ private:
     // Chooses lab n, registers and opens the theory window; `inside` runs while it is shown.
     void openTheory(int n, std::function<void()> inside);
 };
+
+void WindowsTest::splashHold_data()
+{
+    QTest::addColumn<quint32>("tick");
+    QTest::addColumn<quint32>("hold");
+    QTest::newRow("at a whole second: 2 s") << quint32(5000) << quint32(2000);
+    QTest::newRow("just before a whole second: just over 1 s") << quint32(5999) << quint32(1001);
+    QTest::newRow("mid-second") << quint32(7250) << quint32(1750);
+    // The whole-second target past the wrap would never come; the elapsed time does.
+    QTest::newRow("just before the tick count wraps") << quint32(0xFFFFFFFF) << quint32(1705);
+}
+
+void WindowsTest::splashHold()
+{
+    QFETCH(quint32, tick);
+    QFETCH(quint32, hold);
+    QCOMPARE(SplashHoldMs(tick), hold);
+}
+
+void WindowsTest::splashIsShownWhileTheLabWindowIsBuilt()
+{
+    DestroyWindowSet();
+    SplashHeldMs = 0;
+    CreateWindowSet(true);
+    QVERIFY2(SplashHeldMs >= 1000 && SplashHeldMs <= 2100, qPrintable(QString::number(SplashHeldMs)));
+    QVERIFY(!FormZast);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(w->objectName() != QStringLiteral("FormZast"));
+}
+
+void WindowsTest::windowsAreCentred()
+{
+    const QRect screen = FormHello->screen()->geometry();
+    const QSize outer = FormHello->size() + ui::kFrame;
+    QCOMPARE(FormHello->pos(), QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
+}
+
+void WindowsTest::tabOrderAndCursors()
+{
+    QStringList chain;
+    QWidget* w = FormHello->BitBtnLab1;
+    for (int i = 0; i < 8; ++i, w = w->nextInFocusChain()) {
+        while (!(w->focusPolicy() & Qt::TabFocus))
+            w = w->nextInFocusChain();
+        chain << w->objectName();
+    }
+    QCOMPARE(chain, QStringList({ "BitBtnLab1", "BitBtnLab2", "BitBtnLab3", "BitBtnLab4", "BitBtnLab5",
+                        "EditSoname", "EditGroup", "BBStart" }));
+    for (QPushButton* b : { FormHello->BitBtnLab1, FormHello->BitBtnLab2, FormHello->BitBtnLab3,
+             FormHello->BitBtnLab4, FormHello->BitBtnLab5 })
+        QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(FormHello->BBStart->isDefault());
+}
 
 void WindowsTest::windowSet_data()
 {
