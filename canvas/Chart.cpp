@@ -1,6 +1,7 @@
 #include "Chart.h"
 
 #include "Projection.h"
+#include "ui/Fonts.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -24,12 +25,9 @@ int MulDiv(int value, int numerator, int denominator)
 }
 
 // A positive font height is the cell height (ascent + descent); Qt sizes fonts by the em.
-int PixelSizeForCellHeight(const QString& name, bool bold, int cellHeight)
+int PixelSizeForCellHeight(const QString& name, unsigned style, int cellHeight)
 {
-    QFont probe(name);
-    probe.setBold(bold);
-    probe.setPixelSize(100);
-    const QFontMetricsF metrics(probe);
+    const QFontMetricsF metrics(ui::DesignFont(name, 100, style));
     const qreal cell = metrics.ascent() + metrics.descent();
     return std::max(1, int(std::lround(cellHeight * 100.0 / cell)));
 }
@@ -380,10 +378,10 @@ const QFont& Chart::FontFor(const ChartState& state) const
 {
     FontKey key { state.fontName, state.fontHeight, state.fontBold };
     if (fontKey_ != key) {
-        font_ = QFont(state.fontName);
-        font_.setBold(state.fontBold);
+        const unsigned style = state.fontBold ? ui::Bold : ui::Regular;
         const int height = state.fontHeight == 0 ? -MulDiv(8, kDesignDpi, 72) : state.fontHeight;
-        font_.setPixelSize(height < 0 ? -height : PixelSizeForCellHeight(state.fontName, state.fontBold, height));
+        const int pixels = height < 0 ? -height : PixelSizeForCellHeight(state.fontName, style, height);
+        font_ = ui::DesignFont(state.fontName, pixels, style);
         fontKey_ = std::move(key);
     }
     return font_;

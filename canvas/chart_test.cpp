@@ -1,5 +1,6 @@
 #include "canvas/Chart.h"
 #include "canvas/Projection.h"
+#include "ui/Fonts.h"
 
 #include <QFontMetrics>
 #include <QSignalSpy>
@@ -80,6 +81,8 @@ private slots:
     void stateIsKeptUntilChanged();
     void font_data();
     void font();
+    void positiveHeightIsTheCellHeight_data();
+    void positiveHeightIsTheCellHeight();
     void fontSizeIsKeptAsHeight_data();
     void fontSizeIsKeptAsHeight();
     void backdrop_data();
@@ -227,6 +230,7 @@ void ChartTest::font_data()
     QTest::newRow("default face, 8 points bold") << QStringLiteral("Arial") << -11 << true;
     QTest::newRow("7 points normal") << QStringLiteral("Arial") << -9 << false;
     QTest::newRow("another face") << QStringLiteral("DejaVu Sans") << -11 << true;
+    QTest::newRow("narrowed design face") << QStringLiteral("MS Sans Serif") << -11 << false;
     QTest::newRow("large character height") << QStringLiteral("Arial") << -24 << false;
 }
 
@@ -244,15 +248,37 @@ void ChartTest::font()
     chart.SetFontStyleBold(bold);
     chart.DrawText(0, 0, text);
 
-    QFont font(name);
-    font.setPixelSize(-height);
-    font.setBold(bold);
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(ui::DesignFont(name, -height, bold ? ui::Bold : ui::Regular));
     const int width = metrics.horizontalAdvance(text);
     QCOMPARE(chart.PixelColor(width - 1, 0).rgb(), Bgr(kBrush).rgb());
     QCOMPARE(chart.PixelColor(width, 0).rgb(), Bgr(kBack).rgb());
     QCOMPARE(chart.PixelColor(0, metrics.height() - 1).rgb(), Bgr(kBrush).rgb());
     QCOMPARE(chart.PixelColor(0, metrics.height()).rgb(), Bgr(kBack).rgb());
+}
+
+void ChartTest::positiveHeightIsTheCellHeight_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("height");
+    QTest::newRow("System, height 8") << QStringLiteral("System") << 8;
+    QTest::newRow("Arial, height 13") << QStringLiteral("Arial") << 13;
+    QTest::newRow("Arial, height 24") << QStringLiteral("Arial") << 24;
+}
+
+// The text's opaque rectangle (its cell) is as high as the height asks, give or take a pixel.
+void ChartTest::positiveHeightIsTheCellHeight()
+{
+    QFETCH(QString, name);
+    QFETCH(int, height);
+    Chart chart;
+    Prepare(chart);
+    chart.SetFontName(name);
+    chart.SetFontHeight(height);
+    chart.DrawText(0, 0, QStringLiteral("    ")); // blanks: only the rectangle shows
+    int cell = 0;
+    while (chart.PixelColor(0, cell).rgb() == Bgr(kBrush).rgb())
+        ++cell;
+    QVERIFY2(std::abs(cell - height) <= 1, qPrintable(QString::number(cell)));
 }
 
 void ChartTest::fontSizeIsKeptAsHeight_data()
@@ -377,10 +403,7 @@ void ChartTest::captionsMeetTheRaisedFaces()
     chart.SetBrushColor(bgr::White); // mark the text's rectangle
     chart.DrawText(at.x(), at.y(), text);
 
-    QFont font(chart.State().fontName);
-    font.setBold(true);
-    font.setPixelSize(-chart.State().fontHeight);
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(ui::DesignFont(chart.State().fontName, -chart.State().fontHeight, ui::Bold));
     const QRect textRect(at, QSize(metrics.horizontalAdvance(text), metrics.height()));
     const QRect face = box.translated(canvas::Project(0, 0, z0));
     QVERIFY2(face.adjusted(1, 1, -1, -1).contains(textRect),
