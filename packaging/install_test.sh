@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the build into a staging folder, validates the desktop entry and the AppStream
+# metadata there, and starts the installed program under Xvfb until its first window shows.
+set -euo pipefail
+build=$1 id=$2
+stage=$(mktemp -d)
+trap 'kill "${app:-}" 2>/dev/null || true; rm -rf "$stage"' EXIT
+DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for f in usr/bin/oks7 usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+  usr/share/icons/hicolor/scalable/apps/$id.svg; do
+  [ -e "$stage/$f" ] || fail "not installed: /$f"
+done
+desktop-file-validate "$stage/usr/share/applications/$id.desktop" || fail "desktop entry"
+grep -qx 'Name=ОКС №7' "$stage/usr/share/applications/$id.desktop" || fail "desktop entry name"
+grep -q '^Categories=.*Education;' "$stage/usr/share/applications/$id.desktop" || fail "category"
+appstreamcli validate --no-net "$stage/usr/share/metainfo/$id.metainfo.xml" || fail "metainfo"
+for lang in '' ' xml:lang="ru"'; do
+  grep -q "<summary$lang>" "$stage/usr/share/metainfo/$id.metainfo.xml" || fail "summary$lang"
+done
+
+# The installed program, from its installed path, on a display of its own.
+export QT_QPA_PLATFORMTHEME= XDG_RUNTIME_DIR=$stage
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  "$1" & app=$!
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^Здравствуйте !$" >/dev/null 2>&1 && { kill $app; exit 0; }
+    kill -0 $app 2>/dev/null || exit 1
+    sleep 0.1
+  done
+  kill $app; exit 1' _ "$stage/usr/bin/oks7" || fail "the installed program did not show its window"
+echo "install_test: 1 passed, 0 failed"
