@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QValidator>
 
 #include <array>
 
@@ -41,24 +40,11 @@ constexpr std::array<LabButton, 4> kLabs { {
 constexpr quint32 kTitleColor = 4227327;
 constexpr quint32 kButtonColor = 4194432;
 
-// Turns every letter into upper case as it is typed, Cyrillic included; one character for one,
-// so the cursor stays where it was.
-class UpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        for (QChar& c : input)
-            c = c.toUpper();
-        return Acceptable;
-    }
-};
-
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& bounds)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setValidator(new UpperCase(edit));
+    ui::SetUpperCase(edit);
     edit->setFont(ui::DesignFont(QStringLiteral("Arial"), 21));
     ui::SetBackgroundColor(edit, ui::bgr::Silver);
     ui::SetTextColor(edit, ui::bgr::Red);

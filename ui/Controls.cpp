@@ -2,8 +2,10 @@
 
 #include "Colors.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QValidator>
 
 namespace ui {
 
@@ -81,6 +83,18 @@ void SetBackgroundColor(QWidget* w, quint32 bgr)
 namespace {
 constexpr char kAutoSize[] = "oks7AutoSize";
 
+// One character for one (the simple case mapping), so the cursor stays where it was.
+class UpperCase : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        for (QChar& c : input)
+            c = c.toUpper();
+        return Acceptable;
+    }
+};
+
 QRect Fitted(const QLabel* label, const QRect& bounds)
 {
     return QRect(bounds.topLeft(), label->sizeHint());
@@ -110,6 +124,11 @@ void SetCaption(QLabel* label, const QString& text)
     label->setText(text);
     if (label->property(kAutoSize).toBool())
         MoveAnchored(label, Fitted(label, label->geometry()));
+}
+
+void SetUpperCase(QLineEdit* edit)
+{
+    edit->setValidator(new UpperCase(edit));
 }
 
 } // namespace ui

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QLineEdit;
 class QSvgRenderer;
 
 namespace ui {
@@ -60,6 +61,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
 
 // Sets a label's caption; a label sized to its text is fitted to the new one.
 void SetCaption(QLabel* label, const QString& text);
+
+// Makes an edit turn every letter into upper case as it is typed, Cyrillic included.
+void SetUpperCase(QLineEdit* edit);
 
 void SetTextColor(QWidget* w, quint32 bgr);
 void SetBackgroundColor(QWidget* w, quint32 bgr);
