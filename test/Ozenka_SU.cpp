@@ -1,5 +1,9 @@
 #include "Ozenka_SU.h"
 
+#include "Grade.h"
+#include "LabAttempt.h"
+#include "TestRun.h"
+#include "TestState.h"
 #include "ui/Colors.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
@@ -11,7 +15,8 @@ TFormOzenka* FormOzenka = nullptr;
 namespace {
 
 // The framed rectangle behind the texts; the outline lies wholly inside the bounds.
-class Shape : public QWidget {
+class Shape : public QWidget
+{
 public:
     Shape(QWidget* parent, quint32 fill, quint32 outline, int outlineWidth)
         : QWidget(parent)
@@ -58,17 +63,40 @@ TFormOzenka::TFormOzenka(QWidget* parent)
     const QFont f21 = ui::DesignFont(QStringLiteral("Arial"), 21, ui::Bold);
     const quint32 text = ui::kWindowText;
     ui::MakeLabel(this, "Label7", QStringLiteral("Студент"), { 304, 24, 52, 16 }, f13, text);
-    LabelSoname = ui::MakeLabel(this, "LabelSoname", QStringLiteral("XXX"), { 368, 24, 27, 16 }, f13, kBlue);
+    LabelSoname = ui::MakeLabel(
+        this, "LabelSoname", QStringLiteral("XXX"), { 368, 24, 27, 16 }, f13, kBlue);
     ui::MakeLabel(this, "Label8", QStringLiteral("группы"), { 304, 56, 47, 16 }, f13, text);
-    LabelGroup = ui::MakeLabel(this, "LabelGroup", QStringLiteral("XXX"), { 368, 56, 27, 16 }, f13, kBlue);
+    LabelGroup
+        = ui::MakeLabel(this, "LabelGroup", QStringLiteral("XXX"), { 368, 56, 27, 16 }, f13, kBlue);
     ui::MakeLabel(this, "Label9", QStringLiteral("выполнил работу    с результатом :"),
         { 296, 104, 160, 38 }, f13, text, ui::FixedSize | ui::WordWrap);
-    ui::MakeLabel(this, "Label10", QStringLiteral("Всего вопросов :"), { 328, 168, 112, 16 }, f13, text);
-    LabelVopros = ui::MakeLabel(this, "LabelVopros", QStringLiteral("0"), { 448, 168, 7, 16 }, f13, kBlue);
-    ui::MakeLabel(this, "Label11", QStringLiteral("Верных ответов :"), { 328, 192, 116, 16 }, f13, text);
-    LabelVerno = ui::MakeLabel(this, "LabelVerno", QStringLiteral("0"), { 448, 192, 7, 16 }, f13, kBlue);
+    ui::MakeLabel(
+        this, "Label10", QStringLiteral("Всего вопросов :"), { 328, 168, 112, 16 }, f13, text);
+    LabelVopros
+        = ui::MakeLabel(this, "LabelVopros", QStringLiteral("0"), { 448, 168, 7, 16 }, f13, kBlue);
+    ui::MakeLabel(
+        this, "Label11", QStringLiteral("Верных ответов :"), { 328, 192, 116, 16 }, f13, text);
+    LabelVerno
+        = ui::MakeLabel(this, "LabelVerno", QStringLiteral("0"), { 448, 192, 7, 16 }, f13, kBlue);
     ui::MakeLabel(this, "Label12", QStringLiteral("За время "), { 328, 216, 65, 16 }, f13, text);
-    LabelTime = ui::MakeLabel(this, "LabelTime", QStringLiteral("00:00"), { 400, 216, 32, 16 }, f13, kBlue);
+    LabelTime = ui::MakeLabel(
+        this, "LabelTime", QStringLiteral("00:00"), { 400, 216, 32, 16 }, f13, kBlue);
     ui::MakeLabel(this, "Label1", QStringLiteral("Оценка :"), { 344, 288, 68, 19 }, f16, text);
-    LabelResult = ui::MakeLabel(this, "LabelResult", QStringLiteral("0"), { 424, 286, 12, 24 }, f21, kBlue);
+    LabelResult
+        = ui::MakeLabel(this, "LabelResult", QStringLiteral("0"), { 424, 286, 12, 24 }, f21, kBlue);
+}
+
+void ShowResult()
+{
+    if (!FormOzenka)
+        return;
+    const LabAttempt& attempt = Attempt();
+    ui::SetCaption(
+        FormOzenka->LabelSoname, attempt.EditSoname ? attempt.EditSoname->text() : QString());
+    ui::SetCaption(
+        FormOzenka->LabelGroup, attempt.EditGroup ? attempt.EditGroup->text() : QString());
+    ui::SetCaption(FormOzenka->LabelTime, Vremya);
+    ui::SetCaption(FormOzenka->LabelVopros, QString::number(KolVerno + KolNeverno));
+    ui::SetCaption(FormOzenka->LabelVerno, QString::number(KolVerno));
+    ui::SetCaption(FormOzenka->LabelResult, ComputeGrade(KolVerno, KolNeverno).grade);
 }

@@ -5,7 +5,8 @@
 class QLabel;
 
 // The result window: surname, group, counts, time and grade of the last finished test.
-class TFormOzenka : public ui::Form {
+class TFormOzenka : public ui::Form
+{
     Q_OBJECT
 public:
     explicit TFormOzenka(QWidget* parent = nullptr);
@@ -19,3 +20,7 @@ public:
 };
 
 extern TFormOzenka* FormOzenka;
+
+// Fills the result window with the run that has just ended: surname and group as typed, the time,
+// the number of questions, the right answers and the grade. Does not show it.
+void ShowResult();

@@ -3,19 +3,79 @@
 #include "ui/Form.h"
 
 class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
 class QTimer;
+namespace canvas {
+class Chart;
+}
+namespace ui {
+class Bevel;
+class Picture;
+} // namespace ui
 
 // The test window: 30 questions of the lab's bank, judged one by one, with counters and a clock.
-class TFormTest2 : public ui::Form {
+class TFormTest2 : public ui::Form
+{
     Q_OBJECT
 public:
     explicit TFormTest2(QWidget* parent = nullptr);
 
+    // In stacking order from the bottom.
+    ui::Picture* Image1 = nullptr;
+    ui::Bevel* Bevel1 = nullptr;
+    ui::Bevel* Bevel2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* LabelVerno = nullptr;
+    QLabel* LabelNeverno = nullptr;
+    ui::Bevel* Bevel3 = nullptr;
     QLabel* LabelMin = nullptr;
     QLabel* LabelTime = nullptr;
+    QLabel* LabelVopros = nullptr;
+    QLabel* LabelVopros2 = nullptr;
+    QPushButton* Dalee = nullptr;
+    QPushButton* Dalee1 = nullptr;
+    QLineEdit* EditOtvet = nullptr;
+    QListWidget* CheckListBox1 = nullptr;
+    canvas::Chart* ChartAnima = nullptr;
+    canvas::Chart* ChartImage = nullptr;
     QTimer* Timer1 = nullptr;
 
+    void FormActivate();
+    void DaleeClick();
+    void Dalee1Click();
     void Timer1Timer();
+    void FormClose();
+    void FormResize();
+    void ChartAnimaClick();
+
+    // Presenting question n of Voprosy, by its kind.
+    void PresentQuestion(int n);
+    void ShowTextQuestion(int n);
+    void ShowImageQuestion(int n);
+    void ShowAnimaQuestion(int n);
+    void ShowChoiceQuestion(int n);
+
+    // The outer width (frame included) from which the large layout applies.
+    static constexpr int LargeLayoutWidth = 600;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildCounters();
+    void BuildQuestion();
+    void ApplyLayout(bool large);
+    void ShowClock();
+    void AfterAnswer();
+    void EndTest();
+
+    bool m_resizePending = false;
 };
 
 extern TFormTest2* FormTest2;

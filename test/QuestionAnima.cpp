@@ -1,0 +1,39 @@
+#include "QuestionAnima.h"
+
+#include "canvas/Chart.h"
+#include "test/banks/banks.h"
+#include "ui/Controls.h"
+
+#include <array>
+#include <utility>
+
+bool HasAnimaScript(qint32 anima)
+{
+    constexpr std::array<std::pair<qint32, qint32>, 3> kScripted { { { 338, 347 }, { 438, 452 },
+        { 422, 433 } } };
+    for (const auto& [first, last] : kScripted) {
+        if (anima >= first && anima <= last)
+            return true;
+    }
+    return false;
+}
+
+void PlayQuestionAnima(canvas::Chart& ChartAnima, QLabel& LabelVopros2, const vopr& question)
+{
+    DrawAnimaFrame(ChartAnima);
+    PlayAnimaScript(ChartAnima, question.anima);
+    ui::SetCaption(&LabelVopros2, question.vopros);
+}
+
+void DrawAnimaFrame(canvas::Chart& ChartAnima)
+{
+    ChartAnima.ClearChart();
+    // TODO: the two stations, the upper and lower lanes and the buffer of the left station.
+}
+
+void PlayAnimaScript(canvas::Chart& ChartAnima, qint32 anima)
+{
+    Q_UNUSED(ChartAnima);
+    Q_UNUSED(anima);
+    // TODO: the 37 scripts as data, played step by step with WaitNextTick.
+}
