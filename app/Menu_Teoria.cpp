@@ -74,6 +74,7 @@ TFormMenu::TFormMenu(QWidget* parent)
     SetBorder(true, ui::MinimizeBox | ui::MaximizeBox);
     BuildToolBar();
     BuildPages();
+    Theory = std::make_unique<theory::TheoryPages>(Pages());
 }
 
 void TFormMenu::BuildToolBar()

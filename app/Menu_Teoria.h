@@ -1,8 +1,10 @@
 #pragma once
 
+#include "theory/TheoryPages.h"
 #include "ui/Form.h"
 
 #include <array>
+#include <memory>
 
 class QScrollArea;
 class QToolBar;
@@ -25,6 +27,8 @@ public:
     QScrollArea* ScrollBoxFasir = nullptr;
     QScrollArea* ScrollBoxPCP = nullptr;
     QScrollArea* ScrollBoxBase = nullptr;
+    // The pages' contents, built into the four scroll boxes.
+    std::unique_ptr<theory::TheoryPages> Theory;
 
     // The page of lab "1".."4", in that order.
     std::array<QScrollArea*, 4> Pages() const { return { ScrollBoxSU, ScrollBoxFasir, ScrollBoxPCP, ScrollBoxBase }; }

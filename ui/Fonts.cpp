@@ -13,10 +13,11 @@ struct FaceMapping {
 };
 
 // Liberation Sans shares Arial's metrics. "MS Sans Serif" was a narrow bitmap face: Liberation Sans
-// at 90 % keeps every designed line within its box. "Arial Black" and "System" are heavy faces;
+// at 88 % keeps every designed line of the theory pages within its box (the widest, on the
+// signalling information field at 9 points, needs just under 89 %). "Arial Black" and "System" are heavy faces;
 // DejaVu Sans Bold comes closest among the installed ones.
 constexpr std::array<FaceMapping, 4> kFaces { {
-    { "MS Sans Serif", "Liberation Sans", 90 },
+    { "MS Sans Serif", "Liberation Sans", 88 },
     { "Arial", "Liberation Sans", 100 },
     { "Arial Black", "DejaVu Sans", 100 },
     { "System", "DejaVu Sans", 100 },

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "canvas/Chart.h"
+#include "ui/Anchors.h"
+#include "ui/Colors.h"
+#include "ui/Fonts.h"
+
+#include <QRect>
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace theory {
+
+class TheoryPages;
+using Handler = void (TheoryPages::*)();
+
+// What a control of a page is, and so which widget the builder makes for it.
+enum class Kind {
+    Title, // a centred label in a fixed box
+    Picture, // an SVG at natural size, centred, cut equally on both sides
+    TextBlock, // read-only lines on a fixed line grid
+    StaticText, // one line sized to its text
+    Heading, // a read-only borderless single-line edit laid over empty lines of a text block
+    Surface, // a drawing surface
+    Button,
+};
+
+struct FontSpec
+{
+    const char* face = "MS Sans Serif";
+    int pixelHeight = 11;
+    unsigned style = ui::Regular;
+};
+
+using Lines = std::span<const std::u16string_view>;
+
+// Text blocks, most pictures and some titles follow the page's width; headings, surfaces and
+// buttons are anchored to the top only and stay centred where the page centres them.
+inline constexpr ui::Anchors kFollowWidth
+    = ui::Anchors(ui::Anchor::Left) | ui::Anchor::Top | ui::Anchor::Right;
+inline constexpr ui::Anchors kTopOnly = ui::Anchor::Top;
+
+// One control of a page, with its creation (compact) geometry.
+struct ControlSpec
+{
+    const char* name = nullptr;
+    Kind kind = Kind::Title;
+    QRect bounds;
+    ui::Anchors anchors = ui::kLeftTop;
+    FontSpec font {};
+    quint32 color = ui::bgr::Black; // text colour
+    std::u16string_view text {}; // caption of a title, static text, heading or button
+    Lines lines {}; // the stored lines of a text block
+    const char* picture = nullptr; // resource path
+    bool wordWrap = false; // titles
+    const canvas::ChartBackdrop* backdrop = nullptr; // surfaces
+    Handler click = nullptr; // surfaces and buttons
+};
+
+enum class Setting {
+    FontSize, // points; a text block also takes the line height that goes with the size
+    Height,
+    Top,
+};
+
+// One assignment of a resize handler. `below` names a control whose (already set) top the value
+// is added to, for a button that stays a fixed distance under its surface.
+struct LayoutStep
+{
+    const char* control;
+    Setting setting;
+    int compact;
+    int large;
+    const char* below = nullptr;
+};
+
+struct PageSpec
+{
+    const char* box; // object name of the scroll box
+    quint32 color;
+    std::span<const ControlSpec> controls; // in creation order
+    const char* reference; // the text block whose width chooses the layout
+    int threshold; // the large layout from this width on
+    std::span<const LayoutStep> layout; // in order of setting
+    Handler resize;
+    std::optional<quint32> scrollBarColor = std::nullopt;
+};
+
+const PageSpec& PageSU();
+const PageSpec& PageFasir();
+const PageSpec& PagePCP();
+const PageSpec& PageBase();
+
+// The pages of labs 1 to 4, in that order.
+inline std::array<const PageSpec*, 4> AllPages()
+{
+    return { &PageSU(), &PageFasir(), &PagePCP(), &PageBase() };
+}
+
+// Design font sizes are points at 96 dpi; widgets take pixels. Rounded like the toolkit (8 pt is
+// 11 px).
+constexpr int PixelsForPoints(int points)
+{
+    return (points * 96 + 36) / 72;
+}
+
+constexpr int PointsForPixels(int pixels)
+{
+    return (pixels * 72 + 48) / 96;
+}
+
+// The line grid of text blocks: 13 px for the compact sizes (8 and 9 pt), 20 px for 12 pt. The
+// headings and surfaces of the pages stand on it.
+constexpr int LineHeightForPoints(int points)
+{
+    return points >= 12 ? 20 : 13;
+}
+
+} // namespace theory

@@ -1,0 +1,98 @@
+#pragma once
+
+// Test stand-in for the theory window: its client area with the four empty scroll boxes the
+// window makes under its tool bar, and the pages built into them.
+
+#include "theory/PageSpec.h"
+#include "theory/TextBlock.h"
+#include "theory/TheoryPages.h"
+#include "ui/Anchors.h"
+#include "ui/Controls.h"
+#include "ui/Fonts.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+
+namespace theory::testing {
+
+// The program's fonts and look, as start-up sets them.
+inline void InitLikeTheProgram()
+{
+    ui::InstallFontSubstitutions();
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(style);
+    QApplication::setFont(ui::DefaultFont());
+}
+
+// The window's client size at its initial outer size of 539 x 381.
+inline constexpr QSize kInitialClient { 531, 354 };
+
+class PagesWindow : public QWidget
+{
+public:
+    PagesWindow()
+    {
+        resize(kInitialClient);
+        struct Box
+        {
+            const char* name;
+            QSize size;
+        };
+        constexpr Box kBoxes[]
+            = { { "ScrollBoxSU", { 517, 306 } }, { "ScrollBoxFasir", { 517, 305 } },
+                  { "ScrollBoxPCP", { 518, 305 } }, { "ScrollBoxBase", { 517, 305 } } };
+        const std::array<const PageSpec*, 4> specs = AllPages();
+        for (std::size_t i = 0; i < 4; ++i) {
+            auto* box = new QScrollArea(this);
+            box->setObjectName(QLatin1String(kBoxes[i].name));
+            box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            box->setWidgetResizable(false);
+            box->setWidget(new QWidget);
+            ui::SetBackgroundColor(box->viewport(), specs[i]->color);
+            ui::SetBounds(box, QRect(QPoint(6, 48), kBoxes[i].size), ui::kAllSides);
+            box->hide();
+            m_boxes[i] = box;
+        }
+        m_pages = std::make_unique<TheoryPages>(m_boxes);
+    }
+
+    QScrollArea* Box(int lab) const { return m_boxes.at(std::size_t(lab - 1)); }
+    TheoryPages& Pages() const { return *m_pages; }
+    const PageSpec& Spec(int lab) const { return *AllPages().at(std::size_t(lab - 1)); }
+
+    // Shows the window with lab n's page, as the theory window does for the chosen lab.
+    void ShowLab(int lab)
+    {
+        for (int n = 1; n <= 4; ++n)
+            Box(n)->setVisible(n == lab);
+        show();
+        // The scroll bar comes with the posted layout of the shown box.
+        QApplication::processEvents();
+    }
+
+    template <typename T = QWidget> T* Control(int lab, const char* name) const
+    {
+        return m_pages->Content(lab)->findChild<T*>(
+            QLatin1String(name), Qt::FindDirectChildrenOnly);
+    }
+
+    TextBlock* Block(int lab, const char* name) const { return Control<TextBlock>(lab, name); }
+
+    // Resizes the window so that lab n's reference text block becomes `width` wide.
+    void SetReferenceWidth(int lab, int width)
+    {
+        const int now = Control(lab, Spec(lab).reference)->width();
+        resize(this->width() + width - now, height());
+    }
+
+private:
+    std::array<QScrollArea*, 4> m_boxes {};
+    std::unique_ptr<TheoryPages> m_pages;
+};
+
+} // namespace theory::testing

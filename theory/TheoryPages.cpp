@@ -1,0 +1,311 @@
+#include "TheoryPages.h"
+
+#include "PageSpec.h"
+#include "TextBlock.h"
+#include "canvas/Chart.h"
+#include "ui/Controls.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+
+namespace theory {
+
+namespace {
+
+QString Text(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+QFont FontOf(const FontSpec& f)
+{
+    return ui::DesignFont(QString::fromLatin1(f.face), f.pixelHeight, f.style);
+}
+
+// A static text is as wide as its text, whatever its font.
+void FitToText(QLabel* label)
+{
+    QRect r = label->geometry();
+    r.setWidth(label->sizeHint().width());
+    ui::MoveAnchored(label, r);
+}
+
+QWidget* MakeHeading(QWidget* parent, const ControlSpec& c, quint32 pageColor)
+{
+    auto* edit = new QLineEdit(Text(c.text), parent);
+    edit->setReadOnly(true);
+    edit->setFrame(false);
+    edit->setFont(FontOf(c.font));
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    edit->setCursorPosition(0);
+    edit->setCursor(Qt::ArrowCursor);
+    ui::SetTextColor(edit, c.color);
+    ui::SetBackgroundColor(edit, pageColor);
+    return edit;
+}
+
+QWidget* MakeTextBlock(QWidget* parent, const ControlSpec& c, quint32 pageColor)
+{
+    auto* block = new TextBlock(parent);
+    block->setFont(FontOf(c.font));
+    ui::SetTextColor(block, c.color);
+    ui::SetBackgroundColor(block, pageColor);
+    QStringList lines;
+    lines.reserve(qsizetype(c.lines.size()));
+    for (std::u16string_view line : c.lines)
+        lines << Text(line);
+    block->SetLines(lines);
+    return block;
+}
+
+QWidget* MakeButton(QWidget* parent, const ControlSpec& c)
+{
+    auto* button = new QPushButton(Text(c.text), parent);
+    button->setFont(FontOf(c.font));
+    button->setCursor(Qt::PointingHandCursor);
+    ui::SetTextColor(button, c.color);
+    return button;
+}
+
+bool Underneath(Kind kind)
+{
+    return kind == Kind::Title || kind == Kind::Picture;
+}
+
+} // namespace
+
+TheoryPages::TheoryPages(const std::array<QScrollArea*, 4>& boxes)
+{
+    const std::array<const PageSpec*, 4> specs = AllPages();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        Q_ASSERT(boxes[i]->objectName() == QLatin1String(specs[i]->box));
+        m_pages[i].spec = specs[i];
+        m_pages[i].box = boxes[i];
+        Build(m_pages[i]);
+    }
+    const auto chart = [this](int lab, const char* name) {
+        return Content(lab)->findChild<canvas::Chart*>(QLatin1String(name));
+    };
+    const auto button = [this](int lab, const char* name) {
+        return Content(lab)->findChild<QPushButton*>(QLatin1String(name));
+    };
+    Chart2 = chart(2, "Chart2");
+    Chart1 = chart(2, "Chart1");
+    ChartPCP = chart(3, "ChartPCP");
+    ChartBase = chart(4, "ChartBase");
+    BBMSU = button(2, "BBMSU");
+    BBLSSU = button(2, "BBLSSU");
+    BBFISU = button(2, "BBFISU");
+    BBFas = button(2, "BBFas");
+    BBPCP = button(3, "BBPCP");
+    BBBase = button(4, "BBBase");
+}
+
+TheoryPages::~TheoryPages() = default;
+
+QWidget* TheoryPages::Content(int lab) const
+{
+    return m_pages.at(std::size_t(lab - 1)).content;
+}
+
+int TheoryPages::DesignClientWidth(const QScrollArea* box)
+{
+    return box->width() - 2 * box->frameWidth() - box->verticalScrollBar()->sizeHint().width();
+}
+
+void TheoryPages::Build(Page& page)
+{
+    const PageSpec& spec = *page.spec;
+    QScrollArea* box = page.box;
+    if (!box->widget())
+        box->setWidget(new QWidget);
+    page.content = box->widget();
+    page.designWidth = DesignClientWidth(box);
+    page.content->resize(page.designWidth, box->height());
+    if (spec.scrollBarColor) {
+        QScrollBar* bar = box->verticalScrollBar();
+        QPalette pal = bar->palette();
+        pal.setColor(QPalette::Light, ui::ColorFromBgr(*spec.scrollBarColor));
+        pal.setColor(QPalette::Button, ui::ColorFromBgr(*spec.scrollBarColor));
+        bar->setPalette(pal);
+    }
+
+    std::vector<QWidget*> underneath;
+    for (const ControlSpec& c : spec.controls) {
+        QWidget* w = Make(page, c);
+        w->setObjectName(QLatin1String(c.name));
+        ui::SetBounds(w, c.bounds, c.anchors);
+        if (Underneath(c.kind))
+            underneath.push_back(w);
+    }
+    // Titles and pictures lie under everything else, in their own creation order.
+    for (auto it = underneath.rbegin(); it != underneath.rend(); ++it)
+        (*it)->lower();
+    FitContentHeight(page);
+    box->viewport()->installEventFilter(this);
+}
+
+QWidget* TheoryPages::Make(const Page& page, const ControlSpec& c)
+{
+    QWidget* parent = page.content;
+    const quint32 pageColor = page.spec->color;
+    switch (c.kind) {
+    case Kind::Title: {
+        const unsigned flags
+            = ui::FixedSize | ui::Centred | (c.wordWrap ? unsigned(ui::WordWrap) : 0u);
+        QLabel* label = ui::MakeLabel(
+            parent, c.name, Text(c.text), c.bounds, FontOf(c.font), c.color, flags, c.anchors);
+        ui::SetBackgroundColor(label, pageColor);
+        return label;
+    }
+    case Kind::StaticText: {
+        QLabel* label = ui::MakeLabel(parent, c.name, Text(c.text), c.bounds, FontOf(c.font),
+            c.color, ui::FixedSize, c.anchors);
+        ui::SetBackgroundColor(label, pageColor);
+        return label;
+    }
+    case Kind::Picture:
+        return new ui::Picture(parent, QString::fromLatin1(c.picture), ui::Picture::Natural);
+    case Kind::TextBlock:
+        return MakeTextBlock(parent, c, pageColor);
+    case Kind::Heading:
+        return MakeHeading(parent, c, pageColor);
+    case Kind::Surface: {
+        auto* chart = new canvas::Chart(parent);
+        if (c.backdrop)
+            chart->SetBackdrop(*c.backdrop);
+        if (c.click)
+            connect(chart, &canvas::Chart::clicked, this, c.click);
+        return chart;
+    }
+    case Kind::Button: {
+        QWidget* button = MakeButton(parent, c);
+        if (c.click)
+            connect(static_cast<QPushButton*>(button), &QPushButton::clicked, this, c.click);
+        return button;
+    }
+    }
+    Q_UNREACHABLE();
+}
+
+void TheoryPages::ScrollBoxSUResize()
+{
+    Relayout(m_pages[0]);
+}
+
+void TheoryPages::ScrollBoxFasirResize()
+{
+    Relayout(m_pages[1]);
+}
+
+void TheoryPages::ScrollBoxPCPResize()
+{
+    Relayout(m_pages[2]);
+}
+
+void TheoryPages::ScrollBoxBaseResize()
+{
+    Relayout(m_pages[3]);
+}
+
+void TheoryPages::Relayout(Page& page)
+{
+    const PageSpec& spec = *page.spec;
+    QWidget* reference = Control(page, spec.reference);
+    page.laying = true;
+    page.box->verticalScrollBar()->setValue(0);
+    // The new content height can bring or take away the scroll bar, which changes the width
+    // again; the layout is then chosen once more. At the very edge the two could alternate, so
+    // the passes are few.
+    for (int pass = 0; pass < 3; ++pass) {
+        const bool large = reference->width() >= spec.threshold;
+        ApplyLayout(page, large);
+        if ((reference->width() >= spec.threshold) == large)
+            break;
+    }
+    page.laying = false;
+}
+
+QWidget* TheoryPages::Control(const Page& page, const char* name)
+{
+    QWidget* w = page.content->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(w);
+    return w;
+}
+
+void TheoryPages::ApplyLayout(Page& page, bool large)
+{
+    QWidget* content = page.content;
+    // Tops and heights are set at the design width, where every anchored control stands exactly
+    // on its design left and width, so that controls centred on the page never drift by
+    // rounding however often the window is resized.
+    content->resize(page.designWidth, content->height());
+    ui::ApplyAnchors(content);
+    for (const LayoutStep& step : page.spec->layout) {
+        QWidget* w = Control(page, step.control);
+        const int value = (large ? step.large : step.compact)
+            + (step.below ? Control(page, step.below)->y() : 0);
+        QRect r = w->geometry();
+        switch (step.setting) {
+        case Setting::FontSize:
+            if (auto* block = qobject_cast<TextBlock*>(w)) {
+                block->SetFontSize(value);
+            } else {
+                QFont f = w->font();
+                f.setPixelSize(PixelsForPoints(value));
+                w->setFont(f);
+                if (auto* label = qobject_cast<QLabel*>(w))
+                    FitToText(label);
+            }
+            continue;
+        case Setting::Height:
+            r.setHeight(value);
+            break;
+        case Setting::Top:
+            r.moveTop(value);
+            break;
+        }
+        ui::MoveAnchored(w, r);
+    }
+    FitContentHeight(page);
+    FollowViewport(page);
+}
+
+void TheoryPages::FollowViewport(Page& page)
+{
+    page.content->resize(page.box->viewport()->width(), page.content->height());
+    ui::ApplyAnchors(page.content);
+}
+
+void TheoryPages::FitContentHeight(Page& page)
+{
+    int bottom = 0;
+    for (const ControlSpec& c : page.spec->controls) {
+        if (QWidget* w
+            = page.content->findChild<QWidget*>(QLatin1String(c.name), Qt::FindDirectChildrenOnly))
+            bottom = std::max(bottom, w->geometry().bottom() + 1);
+    }
+    page.content->resize(page.content->width(), bottom);
+}
+
+bool TheoryPages::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Resize)
+        return false;
+    for (Page& page : m_pages) {
+        if (!page.box || watched != page.box->viewport())
+            continue;
+        // A scroll bar that comes or goes while the layout is set changes only the width.
+        if (page.laying)
+            FollowViewport(page);
+        else
+            (this->*page.spec->resize)();
+    }
+    return false;
+}
+
+} // namespace theory

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QScrollArea>
+#include <array>
+
+class QPushButton;
+
+namespace canvas {
+class Chart;
+}
+
+namespace theory {
+
+struct ControlSpec;
+struct PageSpec;
+
+// The four theory pages of the theory window, built into its scroll boxes from their content
+// tables, with the pages' resize handlers and the handlers of their surfaces and buttons.
+class TheoryPages : public QObject
+{
+    Q_OBJECT
+public:
+    // `boxes`: the empty scroll boxes of labs 1 to 4, in that order.
+    explicit TheoryPages(const std::array<QScrollArea*, 4>& boxes);
+    ~TheoryPages() override;
+
+    // Size changes of the pages: back to the top, then the compact or the large layout by the
+    // width of the page's reference text block.
+    void ScrollBoxSUResize();
+    void ScrollBoxFasirResize();
+    void ScrollBoxPCPResize();
+    void ScrollBoxBaseResize();
+
+    // The drawings started from the pages.
+    void Chart2Click();
+    void BBMSUClick();
+    void BBLSSUClick();
+    void BBFISUClick();
+    void Chart1Click();
+    void BBFasClick();
+    void ChartPCPClick();
+    void BBPCPClick();
+    void ChartBaseClick();
+    void BBBaseClick();
+
+    canvas::Chart* Chart2 = nullptr;
+    canvas::Chart* Chart1 = nullptr;
+    canvas::Chart* ChartPCP = nullptr;
+    canvas::Chart* ChartBase = nullptr;
+    QPushButton* BBMSU = nullptr;
+    QPushButton* BBLSSU = nullptr;
+    QPushButton* BBFISU = nullptr;
+    QPushButton* BBFas = nullptr;
+    QPushButton* BBPCP = nullptr;
+    QPushButton* BBBase = nullptr;
+
+    // The content widget of lab n's page (1..4), which holds its controls.
+    QWidget* Content(int lab) const;
+
+    // The width of a page's content at its design size: the box less its frame and its vertical
+    // scroll bar. The controls' bounds are given for this width.
+    static int DesignClientWidth(const QScrollArea* box);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Page
+    {
+        const PageSpec* spec = nullptr;
+        QPointer<QScrollArea> box;
+        QPointer<QWidget> content;
+        int designWidth = 0; // the content width the controls' bounds are given for
+        bool laying = false; // inside the resize handler
+    };
+
+    void Build(Page& page);
+    QWidget* Make(const Page& page, const ControlSpec& c);
+    void Relayout(Page& page);
+    void ApplyLayout(Page& page, bool large);
+    static QWidget* Control(const Page& page, const char* name);
+    void FollowViewport(Page& page);
+    void FitContentHeight(Page& page);
+
+    std::array<Page, 4> m_pages;
+};
+
+} // namespace theory
