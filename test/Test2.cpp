@@ -285,12 +285,29 @@ void TFormTest2::done(int result)
     ui::Form::done(result);
 }
 
+void TFormTest2::setVisible(bool visible)
+{
+    // The window opens in the theory window's place: set before it is mapped, a window manager
+    // keeps it; set after, the manager may answer with the geometry it mapped.
+    if (visible && isHidden()) {
+        CentreOnScreen(); // marks the window placed, so that showing it does not centre it again
+        TakeTheoryBounds();
+    }
+    ui::Form::setVisible(visible);
+}
+
+void TFormTest2::TakeTheoryBounds()
+{
+    QWidget* theory = Attempt().TheoryWindow;
+    if (!theory)
+        return;
+    resize(theory->size());
+    move(theory->pos());
+}
+
 void TFormTest2::FormActivate()
 {
-    if (QWidget* theory = Attempt().TheoryWindow) {
-        resize(theory->size());
-        move(theory->pos());
-    }
+    TakeTheoryBounds();
     KolVerno = 0;
     KolNeverno = 0;
     ui::SetCaption(LabelVerno, QStringLiteral("0"));

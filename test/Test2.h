@@ -62,6 +62,7 @@ public:
     static constexpr int LargeLayoutWidth = 600;
 
     void done(int result) override;
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,6 +71,7 @@ protected:
 private:
     void BuildCounters();
     void BuildQuestion();
+    void TakeTheoryBounds();
     void ApplyLayout(bool large);
     void ShowClock();
     void AfterAnswer();

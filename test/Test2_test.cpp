@@ -7,6 +7,7 @@
 #include "test/QuestionImage.h"
 #include "test/Test2.h"
 #include "test/TestRun.h"
+#include "test/TestStandIns.h"
 #include "test/TestState.h"
 #include "ui/Anchors.h"
 #include "ui/Controls.h"
@@ -127,49 +128,25 @@ private:
     // Answers the question on screen; `how` varies the way: 0 mouse, 1 Enter.
     void Answer(bool right, int how);
 
-    std::unique_ptr<ui::Form> m_theory;
-    std::unique_ptr<QWidget> m_hello;
-    QLabel* m_nomer = nullptr;
+    std::unique_ptr<TestStandIns> m_windows;
+    ui::Form* m_theory = nullptr;
     QLineEdit* m_soname = nullptr;
     QLineEdit* m_group = nullptr;
-    std::unique_ptr<TFormTest2> m_test;
-    std::unique_ptr<TFormOzenka> m_ozenka;
     std::optional<canvas::ScopedPacer<canvas::InstantPacer>> m_pacer;
 };
 
 void Test2Test::initTestCase()
 {
-    ui::InstallFontSubstitutions();
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
-        QApplication::setStyle(style);
-    QApplication::setFont(ui::DefaultFont());
     m_pacer.emplace();
-
-    // Stand-ins for the lab selection window's controls and the theory window.
-    m_hello = std::make_unique<QWidget>();
-    m_nomer = new QLabel(m_hello.get());
-    m_soname = new QLineEdit(m_hello.get());
-    m_group = new QLineEdit(m_hello.get());
-    m_theory = std::make_unique<ui::Form>();
-    m_theory->setObjectName(QStringLiteral("FormMenu"));
-    m_theory->SetOuterSize(539, 381);
-    m_ozenka = std::make_unique<TFormOzenka>();
-    FormOzenka = m_ozenka.get();
-    m_test = std::make_unique<TFormTest2>();
-    FormTest2 = m_test.get();
-    LabAttempt& attempt = Attempt();
-    attempt.LabelNomer = m_nomer;
-    attempt.EditSoname = m_soname;
-    attempt.EditGroup = m_group;
-    attempt.TheoryWindow = m_theory.get();
+    m_windows = std::make_unique<TestStandIns>();
+    m_theory = m_windows->theory.get();
+    m_soname = m_windows->soname;
+    m_group = m_windows->group;
 }
 
 void Test2Test::cleanupTestCase()
 {
-    FormTest2 = nullptr;
-    FormOzenka = nullptr;
-    m_test.reset();
-    m_ozenka.reset();
+    m_windows.reset();
 }
 
 void Test2Test::init()
@@ -183,21 +160,12 @@ void Test2Test::init()
 
 void Test2Test::ChooseLab(int n)
 {
-    m_nomer->setText(QString::number(n));
-    m_soname->setText(QStringLiteral("ИВАНОВ"));
-    m_group->setText(QStringLiteral("С-21"));
+    m_windows->ChooseLab(n);
 }
 
 void Test2Test::OpenTest(const std::function<void()>& inside)
 {
-    NomerVoprosa = 0;
-    m_theory->hide();
-    QTimer::singleShot(0, [&] {
-        inside();
-        if (FormTest2->isVisible())
-            FormTest2->close();
-    });
-    FormTest2->ShowModal();
+    m_windows->OpenTest(inside);
 }
 
 void Test2Test::Answer(bool right, int how)

@@ -1,0 +1,121 @@
+// The test window under a real window manager (Xvfb with openbox, input by xdotool): where it
+// opens, how it follows a resize made with the frame, and that the manager's activations leave the
+// run alone. Under the offscreen platform none of this is exercised.
+
+#include "canvas/Pacer.h"
+#include "test/TestRun.h"
+#include "test/TestStandIns.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <optional>
+
+namespace {
+
+void Xdotool(const QStringList& args)
+{
+    QProcess xdo;
+    xdo.start(QStringLiteral(OKS7_XDOTOOL), args);
+    QVERIFY(xdo.waitForFinished(5000));
+    QCOMPARE(xdo.exitCode(), 0);
+}
+
+QString Id(QWidget* w)
+{
+    return QString::number(w->winId());
+}
+
+} // namespace
+
+class Test2WmTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void opensInTheTheoryPlaceAndFollowsTheFrame();
+
+private:
+    QProcess m_windowManager;
+    std::unique_ptr<TestStandIns> m_windows;
+    std::optional<canvas::ScopedPacer<canvas::InstantPacer>> m_pacer;
+};
+
+void Test2WmTest::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X display (run under xvfb-run)");
+    m_windowManager.start(QStringLiteral(OKS7_OPENBOX), {});
+    QVERIFY(m_windowManager.waitForStarted());
+    QTest::qWait(500);
+    m_pacer.emplace();
+    m_windows = std::make_unique<TestStandIns>();
+}
+
+void Test2WmTest::cleanupTestCase()
+{
+    m_windows.reset();
+    if (m_windowManager.state() != QProcess::NotRunning) {
+        m_windowManager.terminate();
+        m_windowManager.waitForFinished(2000);
+    }
+}
+
+void Test2WmTest::opensInTheTheoryPlaceAndFollowsTheFrame()
+{
+    ui::Form* theory = m_windows->theory.get();
+    theory->SetOuterSize(708, 528);
+    theory->move(150, 120);
+    theory->show();
+    QVERIFY(QTest::qWaitForWindowExposed(theory));
+    QTest::qWait(200);
+    const QRect place = theory->geometry();
+    QCOMPARE(place.size(), QSize(700, 501));
+
+    m_windows->OpenTest([&] {
+        TFormTest2* t = FormTest2;
+        QVERIFY(QTest::qWaitForWindowExposed(t));
+        QTest::qWait(300); // whatever the manager answers has arrived
+        QCOMPARE(t->geometry(), place);
+        QCOMPARE(t->LabelVopros->y(), 220);
+        QCOMPARE(t->LabelVopros->text(), Voprosy[0].vopros);
+
+        t->EditOtvet->setText(Voprosy[0].otvet[0]);
+        QTest::mouseClick(t->Dalee, Qt::LeftButton);
+        QCOMPARE(KolZadano, 2);
+        const int nomer = NomerVoprosa;
+
+        // Another window comes to the front and goes; the test window is minimised and restored.
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("other"));
+        other.resize(200, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        Xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), Id(&other) });
+        other.close();
+        Xdotool({ QStringLiteral("windowminimize"), QStringLiteral("--sync"), Id(t) });
+        QTest::qWait(200);
+        Xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), Id(t) });
+        QTest::qWait(300);
+        QCOMPARE(KolZadano, 2);
+        QCOMPARE(KolVerno, 1);
+        QCOMPARE(NomerVoprosa, nomer);
+
+        // Narrower than 600 with the frame: the small layout.
+        t->EditOtvet->setText(QStringLiteral("X"));
+        Xdotool({ QStringLiteral("windowsize"), QStringLiteral("--sync"), Id(t),
+            QStringLiteral("500"), QStringLiteral("400") });
+        QTRY_COMPARE(t->width(), 500);
+        QTRY_COMPARE(t->LabelVopros->y(), 144);
+        QCOMPARE(t->Dalee->y(), 312);
+        if (KindOf(Voprosy[std::size_t(NomerVoprosa)]) == VoprKind::PlainTyped)
+            QCOMPARE(t->EditOtvet->text(), QStringLiteral("X"));
+    });
+    QVERIFY(!FormTest2->isVisible());
+    QTRY_VERIFY(theory->isVisible());
+}
+
+QTEST_MAIN(Test2WmTest)
+#include "Test2_wm_test.moc"
