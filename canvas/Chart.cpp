@@ -165,6 +165,15 @@ Chart::Chart(QWidget* parent)
     // paintEvent copies the whole picture, nothing of the parent shows through.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    frame_.setSingleShot(true);
+    frame_.setInterval(kFrameMs);
+    connect(&frame_, &QTimer::timeout, this, [this] {
+        if (unshown_.isEmpty())
+            return;
+        update(unshown_);
+        unshown_ = {};
+        frame_.start();
+    });
 }
 
 void Chart::SetBackdrop(const ChartBackdrop& backdrop)
@@ -258,7 +267,7 @@ void Chart::Draw(Op op)
     EnsurePicture();
     if (!picture_.isNull()) {
         QPainter painter(&picture_);
-        update(Render(painter, op));
+        Show(Render(painter, op));
     }
     if (!logComplete_)
         return;
@@ -269,6 +278,17 @@ void Chart::Draw(Op op)
         log_.shrink_to_fit();
         logComplete_ = false;
     }
+}
+
+// The first change after a quiet frame is shown at once, later ones with the next frame.
+void Chart::Show(const QRect& area)
+{
+    if (frame_.isActive()) {
+        unshown_ |= area;
+        return;
+    }
+    update(area);
+    frame_.start();
 }
 
 QRect Chart::Render(QPainter& painter, const Op& op) const

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -108,6 +109,7 @@ private:
     static constexpr std::size_t kMaxLoggedOps = 100000;
 
     void Draw(Op op);
+    void Show(const QRect& area);
     QRect Render(QPainter& painter, const Op& op) const;
     QRect RenderText(QPainter& painter, const Op& op) const;
     static QRect RenderBox(QPainter& painter, const Op& op);
@@ -124,6 +126,10 @@ private:
     mutable QImage picture_;
     std::vector<Op> log_;
     bool logComplete_ = true;
+    // Animations draw every 5 ms; the screen is updated at most once a frame.
+    static constexpr int kFrameMs = 16;
+    QTimer frame_;
+    QRect unshown_;
     bool pressed_ = false;
 
     struct FontKey {

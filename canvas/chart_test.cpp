@@ -3,6 +3,7 @@
 #include "ui/Fonts.h"
 
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -93,6 +94,7 @@ private slots:
     void eraseByDrawingOverLeavesNoTrace();
     void pictureSurvivesHidingAndRepaints();
     void pictureIsRedrawnAtANewSize();
+    void everyChangeReachesTheScreen();
     void clickedOnLeftClickOnly();
     void hiDpi();
 };
@@ -469,6 +471,32 @@ void ChartTest::pictureIsRedrawnAtANewSize()
     QCOMPARE(chart.PixelColor(40, 50).rgb(), Bgr(kBrush).rgb());
     QCOMPARE(chart.PixelColor(150, 100).rgb(), Bgr(kBrush).rgb());
     QCOMPARE(chart.PixelColor(250, 140).rgb(), Bgr(kBack).rgb());
+}
+
+// Screen updates are held to one a frame; what is drawn meanwhile is shown with the next one.
+void ChartTest::everyChangeReachesTheScreen()
+{
+    struct PaintLog : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } log;
+    Chart chart;
+    Prepare(chart);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QTest::qWait(50);
+    chart.installEventFilter(&log);
+    chart.DrawBox(10, 20, 10, 20, 0, 0);
+    chart.DrawBox(150, 160, 90, 100, 0, 0);
+    chart.DrawText(100, 50, QStringLiteral("x"));
+    QTRY_VERIFY(log.painted.contains(QRect(150, 90, 11, 11)));
+    QVERIFY(log.painted.contains(QRect(10, 10, 11, 11)));
+    QVERIFY(log.painted.contains(QPoint(100, 50)));
 }
 
 void ChartTest::clickedOnLeftClickOnly()

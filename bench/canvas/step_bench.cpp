@@ -1,0 +1,42 @@
+// The cost of one step of a moving unit (two boxes and a label) on the animation surface,
+// without waiting: the median over repetitions must stay under 50 us.
+
+#include "BenchMain.h"
+#include "UnitStep.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_UnitStep(benchmark::State& state)
+{
+    canvas::Chart chart;
+    UnitStep step(chart);
+    chart.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        step();
+}
+BENCHMARK(BM_UnitStep)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+// The same with the repaint of the window that follows each step while the pacer waits.
+void BM_UnitStepAndRepaint(benchmark::State& state)
+{
+    canvas::Chart chart;
+    UnitStep step(chart);
+    chart.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        step();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_UnitStepAndRepaint)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RunBenchmarks(argc, argv);
+    return 0;
+}
