@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPolygon>
 #include <algorithm>
 #include <cmath>
 
@@ -36,7 +35,8 @@ int PixelSizeForCellHeight(const QString& name, unsigned style, int cellHeight)
 // always cover the same pixels at any pixel ratio, so a box drawn over another in the back colour
 // erases it exactly (the animations move units that way), and 45-degree edges step cleanly.
 // A pen of width w covers a w x w square around each pixel of the path.
-class PixelPen {
+class PixelPen
+{
 public:
     PixelPen(QPainter& painter, QColor colour, int width = 1)
         : painter_(painter)
@@ -53,12 +53,14 @@ public:
     void Row(int x0, int x1, int y) const
     {
         const int half = (width_ - 1) / 2;
-        painter_.fillRect(QRect(std::min(x0, x1) - half, y - half, std::abs(x1 - x0) + width_, width_), colour_);
+        painter_.fillRect(
+            QRect(std::min(x0, x1) - half, y - half, std::abs(x1 - x0) + width_, width_), colour_);
     }
     void Column(int x, int y0, int y1) const
     {
         const int half = (width_ - 1) / 2;
-        painter_.fillRect(QRect(x - half, std::min(y0, y1) - half, width_, std::abs(y1 - y0) + width_), colour_);
+        painter_.fillRect(
+            QRect(x - half, std::min(y0, y1) - half, width_, std::abs(y1 - y0) + width_), colour_);
     }
     // A straight line with both ends, stepped as runs along its major axis.
     void Line(QPoint from, QPoint to) const
@@ -400,7 +402,8 @@ const QFont& Chart::FontFor(const ChartState& state) const
     if (fontKey_ != key) {
         const unsigned style = state.fontBold ? ui::Bold : ui::Regular;
         const int height = state.fontHeight == 0 ? -MulDiv(8, kDesignDpi, 72) : state.fontHeight;
-        const int pixels = height < 0 ? -height : PixelSizeForCellHeight(state.fontName, style, height);
+        const int pixels
+            = height < 0 ? -height : PixelSizeForCellHeight(state.fontName, style, height);
         font_ = ui::DesignFont(state.fontName, pixels, style);
         fontKey_ = std::move(key);
     }
@@ -410,7 +413,8 @@ const QFont& Chart::FontFor(const ChartState& state) const
 bool Chart::PictureFits() const
 {
     const qreal ratio = devicePixelRatioF();
-    return picture_.devicePixelRatio() == ratio && picture_.size() == (QSizeF(size()) * ratio).toSize();
+    return picture_.devicePixelRatio() == ratio
+        && picture_.size() == (QSizeF(size()) * ratio).toSize();
 }
 
 // Paints the picture anew: the backdrop, then the logged operations (or, once the log was given
@@ -465,7 +469,8 @@ void Chart::mousePressEvent(QMouseEvent* event)
 
 void Chart::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = pressed_ && event->button() == Qt::LeftButton
+        && rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
         pressed_ = false;
     QWidget::mouseReleaseEvent(event);

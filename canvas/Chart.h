@@ -15,9 +15,11 @@ namespace canvas {
 // A surface's own painting, under everything drawn on it. The chart is a room seen obliquely: a
 // back wall set back by `wallDepth`, a left wall and a floor (the bottom wall) joining it to the
 // front plane, all inside the panel, its raised bevel and its border.
-struct ChartBackdrop {
+struct ChartBackdrop
+{
     quint32 panelColor = ui::bgr::ButtonFace;
-    std::optional<quint32> backWallColor = ui::bgr::White; // nullopt: clear, the panel shows through
+    // nullopt: a clear back wall, the panel shows through
+    std::optional<quint32> backWallColor = ui::bgr::White;
     quint32 sideWallColor = ui::bgr::Silver; // the left and bottom walls
     std::optional<quint32> wallPenColor = ui::bgr::Black; // the walls' edges; nullopt: none
     bool walls3D = true; // false: a flat back wall fills the panel's inside, no side walls
@@ -27,10 +29,12 @@ struct ChartBackdrop {
 };
 
 // The drawing state of a surface, changed only by the setters and kept across ClearChart.
-struct ChartState {
+struct ChartState
+{
     quint32 fontColor = ui::bgr::Black;
     QString fontName = QStringLiteral("Arial");
-    int fontHeight = -11; // as the toolkit's Font.Height: < 0 character height, > 0 cell height (px)
+    // As the toolkit's Font.Height: < 0 the character height, > 0 the cell height, in pixels.
+    int fontHeight = -11;
     bool fontBold = false;
     quint32 penColor = ui::bgr::Black;
     int penWidth = 1;
@@ -42,7 +46,8 @@ struct ChartState {
 // size() * devicePixelRatioF() pixels, so it survives repaints, hiding and showing, and is
 // repainted exactly at a new size or pixel ratio. Coordinates are pixels from the top-left corner;
 // z is the depth of the oblique projection (Projection.h).
-class Chart : public QWidget {
+class Chart : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -97,7 +102,8 @@ private:
     enum class Shape : quint8 { Box, Text, Line, Ellipse };
     // One drawing operation with the state it was drawn in, kept so that the picture can be
     // drawn again when the size or the pixel ratio of the surface changes.
-    struct Op {
+    struct Op
+    {
         Shape shape = Shape::Box;
         bool darkSides = true;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0, z0 = 0, z1 = 0;
@@ -132,7 +138,8 @@ private:
     QRect unshown_;
     bool pressed_ = false;
 
-    struct FontKey {
+    struct FontKey
+    {
         QString name;
         int height = 0;
         bool bold = false;

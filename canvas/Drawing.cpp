@@ -6,7 +6,8 @@ namespace canvas {
 
 namespace {
 
-struct Drawings {
+struct Drawings
+{
     int depth = 0;
     std::deque<std::function<void()>> after;
 };

@@ -24,7 +24,8 @@ namespace canvas {
 // input, so they do arrive during a drawing's waits; dropping them is what stops the clock, and
 // the seconds missed are not made up. Stopping and restarting the timer around a drawing instead
 // would shift its phase and could re-enable a timer that was disabled meanwhile.
-class DrawingScope {
+class DrawingScope
+{
 public:
     DrawingScope();
     // The end of the outermost scope runs what RunAfterDrawing queued, in order, before returning.

@@ -15,8 +15,9 @@ inline constexpr int kTickMs = 5;
 // by `ticks`, so between 5 * (ticks - 1) and 5 * ticks ms; 0 for ticks <= 0.
 quint32 WaitLengthMs(quint32 startMs, int ticks);
 
-// Where the waits of the drawings go. Tests install an InstantPacer; the program keeps the live one.
-class Pacer {
+// Where the drawings' waits go. Tests install an InstantPacer; the program keeps the live one.
+class Pacer
+{
 public:
     virtual ~Pacer() = default;
     // Returns at the next tick boundary: at most 5 ms later.
@@ -29,7 +30,8 @@ public:
 // excluded: windows keep painting and answering the window manager, while clicks, keys and close
 // requests stay queued, in order, until the drawing returns to the main loop. The clock may wrap;
 // only elapsed times are compared.
-class LivePacer : public Pacer {
+class LivePacer : public Pacer
+{
 public:
     using Clock = std::function<quint32()>;
     explicit LivePacer(Clock clock = {});
@@ -42,12 +44,17 @@ private:
 
 // Returns at once and counts the ticks it was asked to wait: a 30-second animation runs in
 // milliseconds and its length can be checked.
-class InstantPacer : public Pacer {
+class InstantPacer : public Pacer
+{
 public:
     void WaitTicks(int n) override;
     qint64 Ticks() const { return ticks_; }
     int Waits() const { return waits_; } // calls that waited at least one tick
-    void Reset() { ticks_ = 0, waits_ = 0; }
+    void Reset()
+    {
+        ticks_ = 0;
+        waits_ = 0;
+    }
 
 private:
     qint64 ticks_ = 0;
@@ -71,11 +78,10 @@ inline void WaitTicks(int n)
 
 // Installs a pacer of type P for the scope and restores the previous one after it:
 //   canvas::ScopedPacer<canvas::InstantPacer> pacer;  ...  QCOMPARE(pacer->Ticks(), 1385);
-template <class P = InstantPacer>
-class ScopedPacer {
+template <class P = InstantPacer> class ScopedPacer
+{
 public:
-    template <class... Args>
-    explicit ScopedPacer(Args&&... args)
+    template <class... Args> explicit ScopedPacer(Args&&... args)
     {
         auto pacer = std::make_unique<P>(std::forward<Args>(args)...);
         pacer_ = pacer.get();

@@ -15,13 +15,18 @@ void DrawShapes(canvas::Chart& chart)
 {
     chart.SetFontStyleBold(true);
     chart.SetPenColor(Black);
-    const struct {
+    const struct
+    {
         int left, z0, z1;
         bool dark;
         quint32 brush;
     } boxes[] = {
-        { 20, 0, 2, true, Yellow }, { 90, 2, 4, true, 16511571 }, { 160, 4, 8, true, 11127294 },
-        { 230, 5, 10, true, 8302334 }, { 300, 4, 8, false, Yellow }, { 370, 2, 4, false, 16511571 },
+        { 20, 0, 2, true, Yellow },
+        { 90, 2, 4, true, 16511571 },
+        { 160, 4, 8, true, 11127294 },
+        { 230, 5, 10, true, 8302334 },
+        { 300, 4, 8, false, Yellow },
+        { 370, 2, 4, false, 16511571 },
     };
     for (const auto& b : boxes) {
         chart.SetBrushColor(b.brush);
@@ -77,7 +82,10 @@ void DrawUnitTrail(canvas::Chart& chart)
     chart.SetFontColor(Black);
     chart.DrawText(42, 16, QStringLiteral("Управление передачей"));
     for (int x = 100; x < 240; ++x) {
-        const quint32 under = x < 183 ? 11127294u : x > 183 && x < 188 ? Maroon : x > 188 ? 15461355u : 16511571u;
+        const quint32 under = x < 183 ? 11127294u
+            : x > 183 && x < 188      ? Maroon
+            : x > 188                 ? 15461355u
+                                      : 16511571u;
         chart.SetBrushColor(under);
         chart.SetPenColor(x == 183 || x == 188 ? Black : under);
         chart.DrawBox(x, x + 33, 45, 65, 2, 4);

@@ -45,7 +45,8 @@ QColor Bgr(quint32 value)
 // What a probed pixel should show.
 enum class Expect { Pen, Brush, DarkBrush, Back };
 
-struct Probe {
+struct Probe
+{
     QPoint at;
     Expect expect;
 };
@@ -72,7 +73,8 @@ using DrawOn = std::function<void(Chart&)>;
 Q_DECLARE_METATYPE(DrawOn)
 Q_DECLARE_METATYPE(QList<Probe>)
 
-class ChartTest : public QObject {
+class ChartTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -115,16 +117,16 @@ void ChartTest::geometry_data()
                { { 40, 67 }, E::Back }, { { 25, 33 }, E::Back }, { { 66, 65 }, E::Back } };
     QTest::newRow("box with dark sides off: sides in the brush itself")
         << DrawOn([](Chart& c) { c.DrawBox(20, 60, 40, 70, 4, 8, false); })
-        << QList<Probe> { { { 40, 34 }, E::Brush }, { { 66, 50 }, E::Brush }, { { 40, 50 }, E::Brush },
-               { { 64, 50 }, E::Pen } };
+        << QList<Probe> { { { 40, 34 }, E::Brush }, { { 66, 50 }, E::Brush },
+               { { 40, 50 }, E::Brush }, { { 64, 50 }, E::Pen } };
     QTest::newRow("box without depth has no side faces")
         << DrawOn([](Chart& c) { c.DrawBox(20, 60, 40, 70, 0, 0); })
         << QList<Probe> { { { 20, 40 }, E::Pen }, { { 60, 70 }, E::Pen }, { { 40, 55 }, E::Brush },
                { { 40, 39 }, E::Back }, { { 61, 55 }, E::Back } };
     QTest::newRow("box with its depths reversed is the same box")
         << DrawOn([](Chart& c) { c.DrawBox(20, 60, 40, 70, 8, 4); })
-        << QList<Probe> { { { 24, 50 }, E::Pen }, { { 40, 34 }, E::DarkBrush }, { { 68, 50 }, E::Pen },
-               { { 69, 50 }, E::Back } };
+        << QList<Probe> { { { 24, 50 }, E::Pen }, { { 40, 34 }, E::DarkBrush },
+               { { 68, 50 }, E::Pen }, { { 69, 50 }, E::Back } };
     QTest::newRow("horizontal line includes both ends, at its depth")
         << DrawOn([](Chart& c) { c.DrawHLine(10, 50, 30, 3); })
         << QList<Probe> { { { 13, 27 }, E::Pen }, { { 53, 27 }, E::Pen }, { { 30, 27 }, E::Pen },
@@ -143,7 +145,10 @@ void ChartTest::geometry_data()
         << QList<Probe> { { { 15, 35 }, E::Pen }, { { 45, 35 }, E::Pen }, { { 10, 40 }, E::Back },
                { { 46, 35 }, E::Back } };
     QTest::newRow("wide pen: three pixels across")
-        << DrawOn([](Chart& c) { c.SetPenWidth(3); c.DrawHLine(20, 60, 50, 0); })
+        << DrawOn([](Chart& c) {
+               c.SetPenWidth(3);
+               c.DrawHLine(20, 60, 50, 0);
+           })
         << QList<Probe> { { { 40, 49 }, E::Pen }, { { 40, 50 }, E::Pen }, { { 40, 51 }, E::Pen },
                { { 40, 48 }, E::Back }, { { 40, 52 }, E::Back } };
     QTest::newRow("ellipse: pen outline, brush inside, corners untouched")
@@ -315,14 +320,18 @@ void ChartTest::backdrop_data()
     filled.panelColor = 0xD7D7D7;
     filled.backWallColor = 0xEBEBEB;
     QTest::newRow("back wall filled, silver walls, raised bevel")
-        << filled << QList<QPoint> { { 60, 40 }, { 4, 40 }, { 60, 75 }, { 2, 3 }, { 116, 76 }, { 0, 40 }, { 119, 40 }, { 9, 40 } }
-        << QList<quint32> { 0xEBEBEB, bgr::Silver, bgr::Silver, 0xD7D7D7, 0xD7D7D7, bgr::White, bgr::Gray, bgr::Black };
+        << filled
+        << QList<QPoint> { { 60, 40 }, { 4, 40 }, { 60, 75 }, { 2, 3 }, { 116, 76 }, { 0, 40 },
+               { 119, 40 }, { 9, 40 } }
+        << QList<quint32> { 0xEBEBEB, bgr::Silver, bgr::Silver, 0xD7D7D7, 0xD7D7D7, bgr::White,
+               bgr::Gray, bgr::Black };
 
     canvas::ChartBackdrop clear;
     clear.panelColor = 15658734;
     clear.backWallColor.reset();
     QTest::newRow("clear back wall shows the panel")
-        << clear << QList<QPoint> { { 60, 40 }, { 4, 40 } } << QList<quint32> { 15658734, bgr::Silver };
+        << clear << QList<QPoint> { { 60, 40 }, { 4, 40 } }
+        << QList<quint32> { 15658734, bgr::Silver };
 
     canvas::ChartBackdrop bordered = filled;
     bordered.borderWidth = 1;
@@ -349,7 +358,10 @@ void ChartTest::backdrop()
     for (int i = 0; i < points.size(); ++i) {
         const QPoint p = points[i];
         QVERIFY2(chart.PixelColor(p.x(), p.y()).rgb() == Bgr(colours[i]).rgb(),
-            qPrintable(QStringLiteral("at (%1, %2): %3").arg(p.x()).arg(p.y()).arg(chart.PixelColor(p.x(), p.y()).name())));
+            qPrintable(QStringLiteral("at (%1, %2): %3")
+                           .arg(p.x())
+                           .arg(p.y())
+                           .arg(chart.PixelColor(p.x(), p.y()).name())));
     }
 }
 
@@ -375,14 +387,18 @@ void ChartTest::captionsMeetTheRaisedFaces_data()
     QTest::addColumn<quint32>("brush");
     // The block diagram writes its captions 3 px above boxes at depth 4 (default font, bold).
     QTest::newRow("block caption over link state control")
-        << QRect(QPoint(175, 40), QPoint(305, 70)) << 4 << QPoint(220, 37) << QStringLiteral(" Управление") << 8 << bgr::Yellow;
+        << QRect(QPoint(175, 40), QPoint(305, 70)) << 4 << QPoint(220, 37)
+        << QStringLiteral(" Управление") << 8 << bgr::Yellow;
     QTest::newRow("second line of the bottom block")
-        << QRect(QPoint(130, 200), QPoint(350, 225)) << 4 << QPoint(140, 208) << QStringLiteral("бок, защита от ложных флагов") << 8 << bgr::Yellow;
+        << QRect(QPoint(130, 200), QPoint(350, 225)) << 4 << QPoint(140, 208)
+        << QStringLiteral("бок, защита от ложных флагов") << 8 << bgr::Yellow;
     QTest::newRow("longest caption fits the bottom block")
-        << QRect(QPoint(130, 200), QPoint(350, 225)) << 4 << QPoint(140, 197) << QStringLiteral("Деление на СЕ, обнаружение оши-") << 8 << bgr::Yellow;
+        << QRect(QPoint(130, 200), QPoint(350, 225)) << 4 << QPoint(140, 197)
+        << QStringLiteral("Деление на СЕ, обнаружение оши-") << 8 << bgr::Yellow;
     // A unit on the upper lane carries its label inside its face (7 points, bold).
     QTest::newRow("unit label inside the unit")
-        << QRect(QPoint(100, 45), QPoint(133, 65)) << 2 << QPoint(104, 48) << QStringLiteral("49  1") << 7 << 16511571u;
+        << QRect(QPoint(100, 45), QPoint(133, 65)) << 2 << QPoint(104, 48)
+        << QStringLiteral("49  1") << 7 << 16511571u;
 }
 
 // Drawn as the diagrams draw them: box, then text; the text's rectangle must lie on the box's front
@@ -405,13 +421,20 @@ void ChartTest::captionsMeetTheRaisedFaces()
     chart.SetBrushColor(bgr::White); // mark the text's rectangle
     chart.DrawText(at.x(), at.y(), text);
 
-    const QFontMetrics metrics(ui::DesignFont(chart.State().fontName, -chart.State().fontHeight, ui::Bold));
+    const QFontMetrics metrics(
+        ui::DesignFont(chart.State().fontName, -chart.State().fontHeight, ui::Bold));
     const QRect textRect(at, QSize(metrics.horizontalAdvance(text), metrics.height()));
     const QRect face = box.translated(canvas::Project(0, 0, z0));
     QVERIFY2(face.adjusted(1, 1, -1, -1).contains(textRect),
         qPrintable(QStringLiteral("text %1,%2 %3x%4 on face %5,%6..%7,%8")
-                       .arg(textRect.x()).arg(textRect.y()).arg(textRect.width()).arg(textRect.height())
-                       .arg(face.left()).arg(face.top()).arg(face.right()).arg(face.bottom())));
+                       .arg(textRect.x())
+                       .arg(textRect.y())
+                       .arg(textRect.width())
+                       .arg(textRect.height())
+                       .arg(face.left())
+                       .arg(face.top())
+                       .arg(face.right())
+                       .arg(face.bottom())));
     QCOMPARE(chart.PixelColor(textRect.right() + 1, textRect.top()).rgb(), Bgr(brush).rgb());
 }
 
@@ -476,7 +499,8 @@ void ChartTest::pictureIsRedrawnAtANewSize()
 // Screen updates are held to one a frame; what is drawn meanwhile is shown with the next one.
 void ChartTest::everyChangeReachesTheScreen()
 {
-    struct PaintLog : QObject {
+    struct PaintLog : QObject
+    {
         QRegion painted;
         bool eventFilter(QObject*, QEvent* event) override
         {

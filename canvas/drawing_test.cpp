@@ -7,7 +7,8 @@ using canvas::DrawingRunning;
 using canvas::DrawingScope;
 using canvas::RunAfterDrawing;
 
-class DrawingTest : public QObject {
+class DrawingTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -33,7 +34,8 @@ void DrawingTest::waitsForTheOutermostDrawingInOrder()
         RunAfterDrawing([&] { log << "close"; });
         {
             DrawingScope inner; // e.g. a handler that calls another drawing's first step
-            RunAfterDrawing([&] { log << QStringLiteral("resize, drawing %1").arg(DrawingRunning()); });
+            RunAfterDrawing(
+                [&] { log << QStringLiteral("resize, drawing %1").arg(DrawingRunning()); });
         }
         QVERIFY(DrawingRunning());
         QVERIFY(log.isEmpty());

@@ -15,7 +15,8 @@ namespace {
 // A window with the rules of the program's windows: a click on ChartStart plays a drawing, a click
 // on ChartOther and key presses in the edit are only noted, close requests and the window's own
 // resize handling wait for the end of a drawing.
-class Window : public QWidget {
+class Window : public QWidget
+{
 public:
     QStringList log;
     bool inputDuringDrawing = false;
@@ -37,7 +38,8 @@ public:
         ChartOther->setGeometry(10, 120, 300, 100);
         Edit->setGeometry(10, 230, 300, 24);
         connect(ChartStart, &canvas::Chart::clicked, this, &Window::ChartStartClick);
-        connect(ChartOther, &canvas::Chart::clicked, this, [this] { Note(QStringLiteral("other click")); });
+        connect(ChartOther, &canvas::Chart::clicked, this,
+            [this] { Note(QStringLiteral("other click")); });
         ChartStart->installEventFilter(this);
         Edit->installEventFilter(this);
         resize(320, 270);
@@ -95,7 +97,8 @@ private:
         ChartStart->ClearChart();
         ChartStart->SetBrushColor(ui::bgr::Yellow);
         int steps = 0;
-        const auto more = [&] { return number == 1 ? !firstDrawingMayEnd() && steps < 3000 : steps < 20; };
+        const auto more
+            = [&] { return number == 1 ? !firstDrawingMayEnd() && steps < 3000 : steps < 20; };
         for (; more(); ++steps) {
             ChartStart->DrawBox(steps % 250, steps % 250 + 33, 40, 60, 2, 4);
             canvas::WaitNextTick();
@@ -116,7 +119,8 @@ QString Centre(QWidget* widget)
 
 } // namespace
 
-class InputOrderTest : public QObject {
+class InputOrderTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -177,14 +181,16 @@ void InputOrderTest::inputDuringADrawingIsHandledAfterItInOrder()
         qPrintable(window.log.join(", ") + " / xdotool: " + xdotool.readAllStandardError()), 30000);
     QCOMPARE(xdotool.exitCode(), 0);
     QCOMPARE(window.log.join(", "),
-        QStringLiteral("drawing 1 starts, drawing 1 ends, resize handled, other click, key a, key b, "
-                       "drawing 2 starts, drawing 2 ends, close"));
+        QStringLiteral(
+            "drawing 1 starts, drawing 1 ends, resize handled, other click, key a, key b, "
+            "drawing 2 starts, drawing 2 ends, close"));
     QVERIFY(!window.inputDuringDrawing);
     QCOMPARE(window.Edit->text(), QStringLiteral("ab"));
     // Meanwhile the window manager moved and resized the window, and the drawing was shown.
     QVERIFY(window.movedDuringDrawing);
     QVERIFY(window.resizedDuringDrawing);
-    QVERIFY2(window.paintsDuringDrawing >= 10, qPrintable(QString::number(window.paintsDuringDrawing)));
+    QVERIFY2(
+        window.paintsDuringDrawing >= 10, qPrintable(QString::number(window.paintsDuringDrawing)));
 }
 
 QTEST_MAIN(InputOrderTest)

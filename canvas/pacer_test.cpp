@@ -18,7 +18,8 @@ LivePacer::Clock ClockFrom(quint32 start)
     return [start, since] { return quint32(start + quint32(since->elapsed())); };
 }
 
-class PaintCounter : public QWidget {
+class PaintCounter : public QWidget
+{
 public:
     int paints = 0;
 
@@ -28,7 +29,8 @@ protected:
 
 } // namespace
 
-class PacerTest : public QObject {
+class PacerTest : public QObject
+{
     Q_OBJECT
 
 private slots:

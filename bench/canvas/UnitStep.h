@@ -8,7 +8,8 @@
 // One step of a unit moving right on the upper lane of the 513 x 217 animation surface, as the
 // question animations draw it: repaint its place in the link colour, draw it one pixel further on
 // with its label. Units run from x 100 to 435 and start again, the surface is cleared every play.
-class UnitStep {
+class UnitStep
+{
 public:
     explicit UnitStep(canvas::Chart& chart)
         : chart_(chart)

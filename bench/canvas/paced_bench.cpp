@@ -17,14 +17,14 @@ constexpr int kSteps = 2000;
 constexpr double kNominalSeconds = kSteps * canvas::kTickMs / 1000.0;
 
 // The design's wait: read the clock again and again.
-class SpinPacer : public canvas::Pacer {
+class SpinPacer : public canvas::Pacer
+{
 public:
     void WaitTicks(int n) override
     {
         const quint32 start = ui::TickCount();
         const quint32 length = canvas::WaitLengthMs(start, n);
-        while (ui::TickCount() - start < length) {
-        }
+        while (ui::TickCount() - start < length) { }
     }
 };
 
@@ -35,14 +35,14 @@ double Seconds(clockid_t clock)
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
-struct Run {
+struct Run
+{
     double wall = 0;
     double cpu = 0;
 };
 Run live, spin;
 
-template <class P>
-void PacedSteps(benchmark::State& state, Run* result)
+template <class P> void PacedSteps(benchmark::State& state, Run* result)
 {
     canvas::ScopedPacer<P> pacer;
     canvas::Chart chart;
@@ -73,8 +73,16 @@ void BM_PacedStepsSpin(benchmark::State& state)
 {
     PacedSteps<SpinPacer>(state, &spin);
 }
-BENCHMARK(BM_PacedStepsLive)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_PacedStepsSpin)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_PacedStepsLive)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_PacedStepsSpin)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

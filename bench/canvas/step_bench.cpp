@@ -31,7 +31,10 @@ void BM_UnitStepAndRepaint(benchmark::State& state)
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_UnitStepAndRepaint)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_UnitStepAndRepaint)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
