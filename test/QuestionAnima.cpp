@@ -2,6 +2,7 @@
 
 #include "canvas/Chart.h"
 #include "test/banks/banks.h"
+#include "test/drawings/QuestionAnimas.h"
 #include "ui/Controls.h"
 
 #include <array>
@@ -27,13 +28,10 @@ void PlayQuestionAnima(canvas::Chart& ChartAnima, QLabel& LabelVopros2, const vo
 
 void DrawAnimaFrame(canvas::Chart& ChartAnima)
 {
-    ChartAnima.ClearChart();
-    // TODO: the two stations, the upper and lower lanes and the buffer of the left station.
+    quiz::DrawAnimaFrame(ChartAnima);
 }
 
 void PlayAnimaScript(canvas::Chart& ChartAnima, qint32 anima)
 {
-    Q_UNUSED(ChartAnima);
-    Q_UNUSED(anima);
-    // TODO: the 37 scripts as data, played step by step with WaitNextTick.
+    quiz::PlayAnimaScript(ChartAnima, anima);
 }

@@ -1,7 +1,19 @@
 #include "QuestionImage.h"
 
+#include "Random.h"
 #include "canvas/Chart.h"
 #include "test/banks/banks.h"
+#include "test/drawings/QuestionDiagrams.h"
+
+namespace {
+
+// The diagrams' colours come from the generator that chooses the questions.
+quint32 DrawRandom(quint32 bound)
+{
+    return quint32(Random(int(bound)));
+}
+
+} // namespace
 
 QuestionDiagram DiagramFor(qint32 image)
 {
@@ -28,14 +40,10 @@ void DrawQuestionImage(canvas::Chart& ChartImage, const vopr& question)
 
 void DrawRoutingDiagram(canvas::Chart& ChartImage, qint32 image)
 {
-    Q_UNUSED(image);
-    ChartImage.ClearChart();
-    // TODO: the stations, links and labels, in the random pen and brush colours.
+    quiz::DrawRoutingDiagram(ChartImage, image, DrawRandom);
 }
 
 void DrawLinkSetDiagram(canvas::Chart& ChartImage, qint32 image)
 {
-    Q_UNUSED(image);
-    ChartImage.ClearChart();
-    // TODO: the two stations and the links of the set, the one to align in red.
+    quiz::DrawLinkSetDiagram(ChartImage, image, DrawRandom);
 }
