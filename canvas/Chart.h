@@ -110,10 +110,14 @@ private:
         QString text;
         ChartState state;
     };
-    // Past this many operations since the last ClearChart the log is dropped and a change of size
-    // or pixel ratio rescales the picture instead (a bound on memory for endless drawings).
-    static constexpr std::size_t kMaxLoggedOps = 100000;
 
+public:
+    // Past this many operations since the last ClearChart the log is dropped and a change of size
+    // or pixel ratio rescales the picture instead: a bound on memory (about 100 bytes an
+    // operation) for drawings that never clear; the longest animation draws some 15 000.
+    static constexpr std::size_t kMaxLoggedOps = 50000;
+
+private:
     void Draw(Op op);
     void Show(const QRect& area);
     QRect Render(QPainter& painter, const Op& op) const;

@@ -96,6 +96,7 @@ private slots:
     void eraseByDrawingOverLeavesNoTrace();
     void pictureSurvivesHidingAndRepaints();
     void pictureIsRedrawnAtANewSize();
+    void pictureIsKeptPastTheLog();
     void everyChangeReachesTheScreen();
     void clickedOnLeftClickOnly();
     void hiDpi();
@@ -493,6 +494,21 @@ void ChartTest::pictureIsRedrawnAtANewSize()
     QCOMPARE(chart.Picture().size(), QSize(260, 150) * chart.devicePixelRatioF());
     QCOMPARE(chart.PixelColor(40, 50).rgb(), Bgr(kBrush).rgb());
     QCOMPARE(chart.PixelColor(150, 100).rgb(), Bgr(kBrush).rgb());
+    QCOMPARE(chart.PixelColor(250, 140).rgb(), Bgr(kBack).rgb());
+}
+
+// A drawing too long to be logged is still kept across a change of size.
+void ChartTest::pictureIsKeptPastTheLog()
+{
+    Chart chart;
+    Prepare(chart);
+    chart.DrawBox(20, 60, 40, 70, 4, 8);
+    for (std::size_t i = 0; i < Chart::kMaxLoggedOps; ++i)
+        chart.DrawLine(150, 100, 150 + int(i % 40), 110);
+    chart.resize(260, 150);
+    QCOMPARE(chart.PixelColor(40, 50).rgb(), Bgr(kBrush).rgb());
+    QCOMPARE(chart.PixelColor(66, 50).rgb(), canvas::DarkSide(Bgr(kBrush)).rgb());
+    QCOMPARE(chart.PixelColor(150, 105).rgb(), Bgr(kPen).rgb());
     QCOMPARE(chart.PixelColor(250, 140).rgb(), Bgr(kBack).rgb());
 }
 
