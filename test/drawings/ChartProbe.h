@@ -28,8 +28,17 @@ inline quint32 BgrAt(const canvas::Chart& chart, QPoint p)
     return Bgr(chart.PixelColor(p.x(), p.y()));
 }
 
+// A rectangle of design pixels as the device pixels of a picture.
+inline QRect ToDevice(const QImage& picture, const QRect& design)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    return QRectF(
+        design.x() * ratio, design.y() * ratio, design.width() * ratio, design.height() * ratio)
+        .toAlignedRect();
+}
+
 // `text` drawn alone at (x, y, z) in the chart's current font and these colours, on a surface of
-// the chart's size, and the rectangle it covers (empty when it covers nothing).
+// the chart's size, and the rectangle of device pixels it covers (empty when it covers nothing).
 struct LoneText
 {
     QImage picture;
@@ -68,14 +77,14 @@ inline LoneText DrawAlone(const canvas::Chart& chart, int x, int y, int z, const
     return lone;
 }
 
-// How many pixels of the text's opaque rectangle (within `only`, if given) differ from `text`
-// drawn there alone; -1 when the text covers nothing.
+// How many pixels of the text's opaque rectangle (within the design rectangle `only`, if given)
+// differ from `text` drawn there alone; -1 when the text covers nothing.
 inline int TextMismatches(const canvas::Chart& chart, int x, int y, int z, const QString& text,
     quint32 fontColor, quint32 brushColor, QRect only = {})
 {
     const LoneText lone = DrawAlone(chart, x, y, z, text, fontColor, brushColor);
     const QImage& got = chart.Picture();
-    const QRect rect = only.isNull() ? lone.rect : lone.rect & only;
+    const QRect rect = only.isNull() ? lone.rect : lone.rect & ToDevice(got, only);
     if (rect.isEmpty() || lone.picture.size() != got.size())
         return -1;
     int mismatches = 0;
@@ -86,7 +95,7 @@ inline int TextMismatches(const canvas::Chart& chart, int x, int y, int z, const
     return mismatches;
 }
 
-// How many pixels of the rectangle differ from the colour.
+// How many pixels of the rectangle (in device pixels) differ from the colour.
 inline int OffColor(const canvas::Chart& chart, const QRect& rect, quint32 bgr)
 {
     const QImage& got = chart.Picture();

@@ -470,8 +470,10 @@ void QuestionAnimasTest::corruptedUnitTurnsRed()
         const int x = quiz::kRightStart + k;
         fills.push_back(BgrAt(ChartAnima, UpperFill(x)));
         if (k == 127) // no label: the label's place is plain unit colour
-            labelled127 = probe::OffColor(
-                              ChartAnima, QRect(canvas::Project(x + 4, 50, 2), QSize(20, 8)), Unit)
+            labelled127 = probe::OffColor(ChartAnima,
+                              probe::ToDevice(ChartAnima.Picture(),
+                                  QRect(canvas::Project(x + 4, 50, 2), QSize(20, 8))),
+                              Unit)
                 != 0;
         if (k == 128)
             labelled128 = probe::TextMismatches(
@@ -644,8 +646,8 @@ void QuestionAnimasTest::everyPlayStaysOnTheSurface()
     large.resize(600, 300);
     large.SetBackdrop(quiz::ChartAnimaBackdrop());
     const QImage blank = large.Picture().copy();
-    QRegion outside(QRect(0, 0, 600, 300));
-    outside -= QRect(0, 0, 513, 217);
+    QRegion outside(probe::ToDevice(blank, QRect(0, 0, 600, 300)));
+    outside -= probe::ToDevice(blank, QRect(0, 0, 513, 217));
     for (const quiz::AnimaScript& script : quiz::AnimaScripts()) {
         Play(large, script.anima);
         int touched = 0;
