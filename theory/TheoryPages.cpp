@@ -112,6 +112,11 @@ QWidget* TheoryPages::Content(int lab) const
     return m_pages.at(std::size_t(lab - 1)).content;
 }
 
+int TheoryPages::DesignWidth(int lab) const
+{
+    return m_pages.at(std::size_t(lab - 1)).designWidth;
+}
+
 int TheoryPages::DesignClientWidth(const QScrollArea* box)
 {
     return box->width() - 2 * box->frameWidth() - box->verticalScrollBar()->sizeHint().width();
@@ -138,7 +143,8 @@ void TheoryPages::Build(Page& page)
     for (const ControlSpec& c : spec.controls) {
         QWidget* w = Make(page, c);
         w->setObjectName(QLatin1String(c.name));
-        ui::SetBounds(w, c.bounds, c.anchors);
+        if (c.kind != Kind::StaticText) // placed and fitted by itself
+            ui::SetBounds(w, c.bounds, c.anchors);
         if (Underneath(c.kind))
             underneath.push_back(w);
     }
@@ -166,6 +172,7 @@ QWidget* TheoryPages::Make(const Page& page, const ControlSpec& c)
         QLabel* label = ui::MakeLabel(parent, c.name, Text(c.text), c.bounds, FontOf(c.font),
             c.color, ui::FixedSize, c.anchors);
         ui::SetBackgroundColor(label, pageColor);
+        FitToText(label);
         return label;
     }
     case Kind::Picture:

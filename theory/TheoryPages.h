@@ -59,9 +59,9 @@ public:
     // The content widget of lab n's page (1..4), which holds its controls.
     QWidget* Content(int lab) const;
 
-    // The width of a page's content at its design size: the box less its frame and its vertical
-    // scroll bar. The controls' bounds are given for this width.
-    static int DesignClientWidth(const QScrollArea* box);
+    // The width of lab n's page content at the design size of its box: the box less its frame and
+    // its vertical scroll bar. The controls' bounds are given for this width.
+    int DesignWidth(int lab) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +76,7 @@ private:
         bool laying = false; // inside the resize handler
     };
 
+    static int DesignClientWidth(const QScrollArea* box);
     void Build(Page& page);
     QWidget* Make(const Page& page, const ControlSpec& c);
     void Relayout(Page& page);
