@@ -29,7 +29,7 @@ inline constexpr std::u16string_view ZNSE = u"\u0417\u041D\u0421\u0415";
 inline constexpr std::u16string_view ZHSE = u"\u0417H\u0421\u0415";
 inline constexpr std::u16string_view ZpSE = u"\u0417\u043F\u0421\u0415";
 
-// Where units start and how they are drawn on their lanes.
+// The left edge each unit starts from: on the upper lane, and on the lower lane.
 inline constexpr int kRightStart = 100;
 inline constexpr int kLeftStart = 340;
 
