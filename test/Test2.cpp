@@ -83,23 +83,6 @@ void SetRowHeightFor(QListWidget* list, const QFont& font)
         delegate->rowHeight = std::max(15, QFontMetrics(font).height() + 1);
 }
 
-// Placing a control anew re-bases its anchoring on its rounded place, so a control centred across
-// the window would creep at every layout; its horizontal place is kept from the design's fraction.
-constexpr char kCentreX[] = "oks7CentreX";
-
-void KeepCentreX(QWidget* w)
-{
-    w->setProperty(kCentreX, (w->x() + w->width() / 2.0) / w->parentWidget()->width());
-}
-
-int CentreX(const QWidget* w)
-{
-    const QVariant fraction = w->property(kCentreX);
-    if (!fraction.isValid())
-        return w->x();
-    return int(std::lround(fraction.toDouble() * w->parentWidget()->width() - w->width() / 2.0));
-}
-
 QPushButton* MakeDalee(QWidget* parent, const char* name)
 {
     auto* button = new QPushButton(QStringLiteral("Далее"), parent);
@@ -112,7 +95,6 @@ QPushButton* MakeDalee(QWidget* parent, const char* name)
     button->setCursor(Qt::PointingHandCursor);
     button->setDefault(true);
     ui::SetBounds(button, { 216, 312, 105, 25 }, ui::Anchor::Bottom);
-    KeepCentreX(button);
     button->hide();
     return button;
 }
@@ -124,7 +106,6 @@ canvas::Chart* MakeChart(
     chart->setObjectName(QLatin1String(name));
     chart->SetBackdrop(backdrop);
     ui::SetBounds(chart, bounds, ui::Anchor::Top);
-    KeepCentreX(chart);
     chart->hide();
     return chart;
 }
@@ -212,7 +193,6 @@ void TFormTest2::BuildQuestion()
     EditOtvet->setFont(ui::DesignFont(QStringLiteral("Arial"), 19));
     ui::SetBackgroundColor(EditOtvet, kAnswerColor);
     ui::SetBounds(EditOtvet, { 168, 272, 193, 30 }, ui::Anchor::None);
-    KeepCentreX(EditOtvet);
     EditOtvet->hide();
 
     CheckListBox1 = new QListWidget(this);
@@ -517,7 +497,6 @@ void TFormTest2::ApplyLayout(bool large)
         Q_ASSERT(w);
         const int value = large ? row.large : row.small;
         QRect bounds = w->geometry();
-        bounds.moveLeft(CentreX(w));
         switch (row.property) {
         case Property::Top:
             bounds.moveTop(value);

@@ -11,9 +11,16 @@ namespace ui {
 
 namespace {
 
+// One axis of a placement: the control's position and extent as set, and the parent's extent then.
+struct Span {
+    int pos = 0;
+    int len = 0;
+    int parentLen = 0;
+    bool operator==(const Span&) const = default;
+};
+
 struct Placement {
-    QRect bounds; // as set
-    QSize parentSize; // the parent's size when it was set
+    Span x, y;
     Anchors anchors;
 };
 
@@ -41,7 +48,19 @@ public:
     {
         if (!m_placements.contains(w))
             connect(w, &QObject::destroyed, this, [this, w] { m_placements.remove(w); });
-        m_placements.insert(w, { bounds, m_parent->size(), anchors });
+        const QSize parent = m_parent->size();
+        Placement p { { bounds.x(), bounds.width(), parent.width() },
+            { bounds.y(), bounds.height(), parent.height() }, anchors };
+        // An axis whose place is not changed keeps its reference: re-basing it on the rounded
+        // current place would let a centred control creep a pixel at a time.
+        if (auto it = m_placements.constFind(w); it != m_placements.cend()) {
+            const QRect now = w->geometry();
+            if (now.x() == bounds.x() && now.width() == bounds.width())
+                p.x = it->x;
+            if (now.y() == bounds.y() && now.height() == bounds.height())
+                p.y = it->y;
+        }
+        m_placements.insert(w, p);
         w->setGeometry(bounds);
     }
 
@@ -83,12 +102,10 @@ private:
 
     static QRect follow(const Placement& p, QSize now)
     {
-        int x = p.bounds.x(), w = p.bounds.width();
-        int y = p.bounds.y(), h = p.bounds.height();
-        axis(x, w, p.parentSize.width(), now.width(), p.anchors & Anchor::Left,
-            p.anchors & Anchor::Right);
-        axis(y, h, p.parentSize.height(), now.height(), p.anchors & Anchor::Top,
-            p.anchors & Anchor::Bottom);
+        int x = p.x.pos, w = p.x.len;
+        int y = p.y.pos, h = p.y.len;
+        axis(x, w, p.x.parentLen, now.width(), p.anchors & Anchor::Left, p.anchors & Anchor::Right);
+        axis(y, h, p.y.parentLen, now.height(), p.anchors & Anchor::Top, p.anchors & Anchor::Bottom);
         return QRect(x, y, w, h);
     }
 

@@ -13,6 +13,7 @@ private slots:
     void follow();
     void rebaseKeepsAnchors();
     void repeatedResizesDoNotDrift();
+    void movingOneAxisKeepsTheOther();
 };
 
 void AnchorsTest::follow_data()
@@ -89,6 +90,25 @@ void AnchorsTest::repeatedResizesDoNotDrift()
         parent.resize(w, w / 2);
     parent.resize(537, 349);
     QCOMPARE(child->geometry(), QRect(177, 161, 177, 32));
+}
+
+void AnchorsTest::movingOneAxisKeepsTheOther()
+{
+    // A control centred across its parent is moved up and down at many widths: its horizontal
+    // place stays that of its design fraction.
+    QWidget parent;
+    parent.resize(536, 348);
+    parent.show();
+    auto* child = new QWidget(&parent);
+    ui::SetBounds(child, QRect(168, 272, 193, 30), Anchors(Anchor::None));
+    for (int i = 0; i < 60; ++i) {
+        parent.resize(536 + (i % 7) * 53, 348);
+        QRect moved = child->geometry();
+        moved.moveTop(i % 2 ? 388 : 272);
+        ui::MoveAnchored(child, moved);
+    }
+    parent.resize(536, 348);
+    QCOMPARE(child->x(), 168);
 }
 
 QTEST_MAIN(AnchorsTest)
