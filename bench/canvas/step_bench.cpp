@@ -19,23 +19,6 @@ void BM_UnitStep(benchmark::State& state)
 }
 BENCHMARK(BM_UnitStep)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
-// The same with the repaint of the window that follows each step while the pacer waits.
-void BM_UnitStepAndRepaint(benchmark::State& state)
-{
-    canvas::Chart chart;
-    UnitStep step(chart);
-    chart.show();
-    QCoreApplication::processEvents();
-    for (auto _ : state) {
-        step();
-        QCoreApplication::processEvents();
-    }
-}
-BENCHMARK(BM_UnitStepAndRepaint)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(15)
-    ->ReportAggregatesOnly(true);
-
 } // namespace
 
 int main(int argc, char** argv)
