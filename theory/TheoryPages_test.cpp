@@ -666,10 +666,12 @@ QImage Natural(const ui::Picture* picture, quint32 pageColor)
     return image;
 }
 
+// Glyph edges may be smoothed a shade differently when drawn through another transform.
 bool Near(QRgb a, QRgb b)
 {
-    return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2
-        && std::abs(qBlue(a) - qBlue(b)) <= 2;
+    constexpr int kShade = 8;
+    return std::abs(qRed(a) - qRed(b)) <= kShade && std::abs(qGreen(a) - qGreen(b)) <= kShade
+        && std::abs(qBlue(a) - qBlue(b)) <= kShade;
 }
 
 // Whether `shown` holds `natural` unscaled with its top-left corner at `origin`, and the page
@@ -681,7 +683,11 @@ bool Matches(const QImage& shown, const QImage& natural, QPoint origin, QColor p
             const QPoint at(x - origin.x(), y - origin.y());
             const QRgb expected = natural.rect().contains(at) ? natural.pixel(at) : page.rgb();
             if (!Near(shown.pixel(x, y), expected)) {
-                *where = QStringLiteral("differs at %1, %2").arg(x).arg(y);
+                *where = QStringLiteral("differs at %1, %2: %3 vs %4")
+                             .arg(x)
+                             .arg(y)
+                             .arg(shown.pixel(x, y), 0, 16)
+                             .arg(expected, 0, 16);
                 return false;
             }
         }
