@@ -268,9 +268,11 @@ void ChartTest::positiveHeightIsTheCellHeight_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("height");
-    QTest::newRow("System, height 8") << QStringLiteral("System") << 8;
-    QTest::newRow("Arial, height 13") << QStringLiteral("Arial") << 13;
-    QTest::newRow("Arial, height 24") << QStringLiteral("Arial") << 24;
+    QTest::addColumn<int>("cellHeight");
+    // "System" exists in one size only: asked for 8, it gives its own 16-pixel cell.
+    QTest::newRow("System, height 8") << QStringLiteral("System") << 8 << 16;
+    QTest::newRow("Arial, height 13") << QStringLiteral("Arial") << 13 << 13;
+    QTest::newRow("Arial, height 24") << QStringLiteral("Arial") << 24 << 24;
 }
 
 // The text's opaque rectangle (its cell) is as high as the height asks, give or take a pixel.
@@ -278,6 +280,7 @@ void ChartTest::positiveHeightIsTheCellHeight()
 {
     QFETCH(QString, name);
     QFETCH(int, height);
+    QFETCH(int, cellHeight);
     Chart chart;
     Prepare(chart);
     chart.SetFontName(name);
@@ -286,7 +289,7 @@ void ChartTest::positiveHeightIsTheCellHeight()
     int cell = 0;
     while (chart.PixelColor(0, cell).rgb() == Bgr(kBrush).rgb())
         ++cell;
-    QVERIFY2(std::abs(cell - height) <= 1, qPrintable(QString::number(cell)));
+    QVERIFY2(std::abs(cell - cellHeight) <= 1, qPrintable(QString::number(cell)));
 }
 
 void ChartTest::fontSizeIsKeptAsHeight_data()

@@ -43,9 +43,12 @@ int DesignStretch(const QString& face)
 QFont DesignFont(const QString& face, int pixelHeight, unsigned style)
 {
     QFont font(face);
-    font.setPixelSize(pixelHeight);
+    // "System" was a bitmap face made in one size only (a 16-pixel cell, 13-pixel characters):
+    // asked for any other height, the system gave that one, and the designs were laid out for it.
+    const bool system = face == QLatin1String("System");
+    font.setPixelSize(system ? kSystemPixelHeight : pixelHeight);
     // "Arial Black" is a black weight by itself, whatever the style says.
-    const bool heavy = face == QLatin1String("Arial Black") || face == QLatin1String("System");
+    const bool heavy = system || face == QLatin1String("Arial Black");
     font.setBold(heavy || (style & Bold));
     font.setItalic(style & Italic);
     font.setUnderline(style & Underline);

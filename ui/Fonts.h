@@ -16,6 +16,9 @@ enum FontStyle : unsigned {
     Underline = 4,
 };
 
+// The one size of the "System" face, in pixels of character height.
+inline constexpr int kSystemPixelHeight = 13;
+
 // A design font: face name as designed, character height in pixels (96 dpi), style bits.
 // "MS Sans Serif" is narrower than any installed face, so it also gets a horizontal stretch that
 // keeps the design's lines within their widths.

@@ -14,6 +14,8 @@ private slots:
     void colors();
     void designFacesAreInstalled_data();
     void designFacesAreInstalled();
+    void systemFaceHasOneSize_data();
+    void systemFaceHasOneSize();
     void outerSizeLeavesClientArea();
     void autoSizedLabelFollowsItsText();
     void escapeDoesNotCloseAWindow();
@@ -52,6 +54,23 @@ void UiTest::designFacesAreInstalled()
     const QFont font = ui::DesignFont(face, 13, ui::Bold);
     QCOMPARE(QFontInfo(font).family(), installed);
     QCOMPARE(QFontInfo(font).pixelSize(), 13);
+}
+
+void UiTest::systemFaceHasOneSize_data()
+{
+    QTest::addColumn<int>("asked");
+    QTest::newRow("a small height") << 6;
+    QTest::newRow("its own height") << 13;
+    QTest::newRow("a large height") << 30;
+}
+
+void UiTest::systemFaceHasOneSize()
+{
+    QFETCH(int, asked);
+    const QFont font = ui::DesignFont("System", asked);
+    QCOMPARE(font.pixelSize(), ui::kSystemPixelHeight);
+    QVERIFY(font.bold());
+    QCOMPARE(ui::DesignFont("Arial", asked).pixelSize(), asked);
 }
 
 void UiTest::outerSizeLeavesClientArea()
