@@ -111,10 +111,6 @@ void MethodsTest::frame()
         { { 180, 140 }, kTransmissionFill }, // A's transmission control
         { { 480, 200 }, kTransmissionFill }, // B's transmission control
         { { 480, 60 }, kReceptionFill }, // B's reception control
-        { { 48, 146 }, kReceptionFill }, // texts on their blocks' colours
-        { { 42, 16 }, kTransmissionFill },
-        { { 340, 66 }, kTransmissionFill },
-        { { 350, 16 }, kReceptionFill },
         { { 100, 120 }, kBufferFsnFill }, // A's buffer, left to right
         { { 130, 120 }, kBufferFibFill },
         { { 170, 120 }, kBufferThirdFill },
@@ -127,6 +123,16 @@ void MethodsTest::frame()
     for (const Probe& probe : probes)
         QVERIFY2(chart_.PixelColor(probe.at.x(), probe.at.y()) == Colour(probe.colour),
             qPrintable(QStringLiteral("at %1, %2").arg(probe.at.x()).arg(probe.at.y())));
+    // The block texts on their blocks' colours.
+    const QList<Probe> texts { { { 48, 146 }, kReceptionFill }, { { 42, 16 }, kTransmissionFill },
+        { { 340, 65 }, kTransmissionFill }, { { 350, 16 }, kReceptionFill } };
+    for (const Probe& text : texts) {
+        const QRect area(text.at + QPoint(0, 2), QSize(80, 6));
+        const quint32 other = text.colour == kReceptionFill ? kTransmissionFill : kReceptionFill;
+        QVERIFY(CountColour(chart_, area, text.colour) > area.width() * area.height() / 4);
+        QCOMPARE(CountColour(chart_, area, other), 0);
+        QVERIFY(CountColour(chart_, area, kBlack, 70) >= 10);
+    }
     // The depth-1 labels in black, the lane legends in maroon.
     for (const QPoint at : { QPoint(43, 94), QPoint(340, 114), QPoint(78, 128), QPoint(109, 128) })
         QVERIFY(CountColour(chart_, QRect(at + QPoint(0, 1), QSize(15, 8)), kBlack, 70) >= 3);
