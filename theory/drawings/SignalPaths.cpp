@@ -24,7 +24,9 @@ constexpr Pulse kReceptionPulse { 414, 430, 130, 4 };
 constexpr Pulse kSequencePulse { 159, 332, 127, 2 };
 constexpr int kSequenceTextX = 190, kSequenceTextY = 128;
 
-// "FSN, FIB, BSN, BIB" and the 28 blanks that wipe it.
+// "FSN, FIB, BSN, BIB" and the blanks that wipe it. 28 blanks are a third narrower than the label
+// in any proportional face that fits the diagram, and leave its end standing; 36 cover it (about
+// 110 of its 100 pixels) and still stop well left of reception control at x 334.
 const QString& SequenceText()
 {
     static const QString text = QStringLiteral("FSN, FIB, BSN, BIB");
@@ -33,7 +35,7 @@ const QString& SequenceText()
 
 const QString& SequenceBlanks()
 {
-    static const QString blanks(28, QLatin1Char(' '));
+    static const QString blanks(36, QLatin1Char(' '));
     return blanks;
 }
 

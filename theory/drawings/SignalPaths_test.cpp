@@ -370,12 +370,12 @@ void SignalPathsTest::stepsLeave()
 }
 
 // Reception control's "FSN, FIB, BSN, BIB" stands between the blocks while its pulse runs to
-// transmission control, then blanks wipe it.
+// transmission control, then blanks wipe all of it and nothing of reception control.
 void SignalPathsTest::handOverLabelShownDuringItsPulse()
 {
     const Script msu = MsuScript();
     const qint64 m9 = TicksBefore(msu, 8);
-    const QRect label(190, 130, 60, 9);
+    const QRect label(190, 130, 110, 9);
     canvas::ScopedPacer<ProbePacer> pacer;
     pacer->At(m9 + 128 + 35 + 100, [&] {
         QVERIFY(CountColour(chart_, label, kBlack, 60) >= 20);
