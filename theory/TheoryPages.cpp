@@ -34,7 +34,19 @@ void FitToText(QLabel* label)
     ui::MoveAnchored(label, r);
 }
 
-QWidget* MakeHeading(QWidget* parent, const ControlSpec& c, quint32 pageColor)
+// Text blocks and headings show the page through the parts they leave blank. They stand on the
+// page colour anyway, and where one reaches over a neighbour (a heading's box into the line under
+// its run, a text block into the first line of the next) the neighbour's text stays whole.
+void SeeThrough(QWidget* w)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    pal.setColor(QPalette::Window, Qt::transparent);
+    w->setPalette(pal);
+    w->setAutoFillBackground(false);
+}
+
+QWidget* MakeHeading(QWidget* parent, const ControlSpec& c)
 {
     auto* edit = new QLineEdit(Text(c.text), parent);
     edit->setReadOnly(true);
@@ -44,16 +56,17 @@ QWidget* MakeHeading(QWidget* parent, const ControlSpec& c, quint32 pageColor)
     edit->setCursorPosition(0);
     edit->setCursor(Qt::ArrowCursor);
     ui::SetTextColor(edit, c.color);
-    ui::SetBackgroundColor(edit, pageColor);
+    SeeThrough(edit);
     return edit;
 }
 
-QWidget* MakeTextBlock(QWidget* parent, const ControlSpec& c, quint32 pageColor)
+QWidget* MakeTextBlock(QWidget* parent, const ControlSpec& c)
 {
     auto* block = new TextBlock(parent);
     block->setFont(FontOf(c.font));
     ui::SetTextColor(block, c.color);
-    ui::SetBackgroundColor(block, pageColor);
+    SeeThrough(block);
+    SeeThrough(block->viewport());
     QStringList lines;
     lines.reserve(qsizetype(c.lines.size()));
     for (std::u16string_view line : c.lines)
@@ -178,9 +191,9 @@ QWidget* TheoryPages::Make(const Page& page, const ControlSpec& c)
     case Kind::Picture:
         return new ui::Picture(parent, QString::fromLatin1(c.picture), ui::Picture::Natural);
     case Kind::TextBlock:
-        return MakeTextBlock(parent, c, pageColor);
+        return MakeTextBlock(parent, c);
     case Kind::Heading:
-        return MakeHeading(parent, c, pageColor);
+        return MakeHeading(parent, c);
     case Kind::Surface: {
         auto* chart = new canvas::Chart(parent);
         if (c.backdrop)

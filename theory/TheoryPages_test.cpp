@@ -150,11 +150,33 @@ protected:
     }
 };
 
-// The rows of the page on which a heading's text shows: those holding any pixel not of the
-// page colour.
-std::pair<int, int> InkRows(QLineEdit* edit, QColor page)
+// The page as painted over `area` (content coordinates).
+QImage PageArea(QWidget* content, const QRect& area, quint32 pageColor)
 {
-    const QImage image = edit->grab().toImage();
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(ui::ColorFromBgr(pageColor));
+    content->render(&image, QPoint(), QRegion(area));
+    return image;
+}
+
+// Whether `w` leaves the page over `area` as it would be without it.
+bool HidesNothing(QWidget* w, const QRect& area, quint32 pageColor)
+{
+    const QImage with = PageArea(w->parentWidget(), area, pageColor);
+    w->hide();
+    const QImage without = PageArea(w->parentWidget(), area, pageColor);
+    w->show();
+    return with == without;
+}
+
+// The rows of the page on which a heading's own text shows: those holding any pixel not of the
+// page colour.
+std::pair<int, int> InkRows(QLineEdit* edit, quint32 pageColor)
+{
+    QImage image(edit->size(), QImage::Format_RGB32);
+    image.fill(ui::ColorFromBgr(pageColor));
+    edit->render(&image);
+    const QColor page = ui::ColorFromBgr(pageColor);
     int top = -1, bottom = -1;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -212,6 +234,7 @@ private slots:
     void maximiseAndRestore();
     void headingsOverTheirEmptyLines_data();
     void headingsOverTheirEmptyLines();
+    void overlappingBlockHidesNoText();
     void surfacesJustBelowTheirText_data();
     void surfacesJustBelowTheirText();
     void stacking_data();
@@ -492,11 +515,33 @@ void TheoryPagesTest::headingsOverTheirEmptyLines()
     const QStringList lines = text->Lines();
     for (int n = first; n <= last; ++n)
         QVERIFY2(lines[n - 1].trimmed().isEmpty(), qPrintable(QStringLiteral("line %1").arg(n)));
-    const auto [top, bottom] = InkRows(edit, ui::ColorFromBgr(window.Spec(lab).color));
+    const auto [top, bottom] = InkRows(edit, window.Spec(lab).color);
     QVERIFY(top >= edit->y());
     QVERIFY2(top >= text->y() + (first - 1) * lineHeight, qPrintable(QString::number(top)));
     QVERIFY2(bottom < text->y() + last * lineHeight, qPrintable(QString::number(bottom)));
     QVERIFY(StackIndex(edit) > StackIndex(text));
+    // Its box may reach into the line under the run, but hides nothing of it.
+    const QRect next(edit->x(), text->y() + last * lineHeight, edit->width(), lineHeight);
+    QVERIFY(HidesNothing(edit, next, window.Spec(lab).color));
+}
+
+// In the large layout Memo5 reaches 7 pixels into Memo3 and lies above it; Memo3's first line
+// still shows whole.
+void TheoryPagesTest::overlappingBlockHidesNoText()
+{
+    PagesWindow window;
+    window.ShowLab(1);
+    window.resize(kWide);
+    TextBlock* memo3 = window.Block(1, "Memo3");
+    TextBlock* memo5 = window.Block(1, "Memo5");
+    QCOMPARE(memo5->geometry().bottom() + 1 - memo3->y(), 7);
+    QVERIFY(StackIndex(memo5) > StackIndex(memo3));
+    const QRect firstLine(memo5->x(), memo3->y(), memo5->width(), memo3->LineHeight());
+    const QImage shown = PageArea(window.Pages().Content(1), firstLine, window.Spec(1).color);
+    QImage blank(shown.size(), shown.format());
+    blank.fill(ui::ColorFromBgr(window.Spec(1).color));
+    QVERIFY2(shown != blank, "Memo3's first line shows there");
+    QVERIFY(HidesNothing(memo5, firstLine, window.Spec(1).color));
 }
 
 void TheoryPagesTest::surfacesJustBelowTheirText_data()
