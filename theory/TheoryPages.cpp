@@ -3,6 +3,7 @@
 #include "PageSpec.h"
 #include "TextBlock.h"
 #include "canvas/Chart.h"
+#include "canvas/Drawing.h"
 #include "ui/Controls.h"
 
 #include <QEvent>
@@ -319,11 +320,16 @@ bool TheoryPages::eventFilter(QObject* watched, QEvent* event)
     for (Page& page : m_pages) {
         if (!page.box || watched != page.box->viewport())
             continue;
-        // A scroll bar that comes or goes while the layout is set changes only the width.
-        if (page.laying)
-            FollowViewport(page);
-        else
+        // The content always takes the new width, as anchoring does by itself. The layout waits
+        // for a drawing that runs to end, and for a scroll bar that comes or goes while it is set.
+        FollowViewport(page);
+        if (page.laying || page.pending)
+            continue;
+        page.pending = true;
+        canvas::RunAfterDrawing([this, &page] {
+            page.pending = false;
             (this->*page.spec->resize)();
+        });
     }
     return false;
 }

@@ -74,6 +74,7 @@ private:
         QPointer<QWidget> content;
         int designWidth = 0; // the content width the controls' bounds are given for
         bool laying = false; // inside the resize handler
+        bool pending = false; // the resize handler waits for a drawing to end
     };
 
     static int DesignClientWidth(const QScrollArea* box);

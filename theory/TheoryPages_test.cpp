@@ -4,6 +4,7 @@
 
 #include "PagesWindow_test.h"
 #include "canvas/Chart.h"
+#include "canvas/Drawing.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLabel>
@@ -229,6 +230,7 @@ private slots:
     void orderOfSetting();
     void topAfterEverySizeChange_data();
     void topAfterEverySizeChange();
+    void sizeChangeWaitsForTheDrawing();
     void backToCompactWithoutDrift_data();
     void backToCompactWithoutDrift();
     void maximiseAndRestore();
@@ -428,6 +430,25 @@ void TheoryPagesTest::topAfterEverySizeChange()
     // The layout is chosen again from the width alone.
     const int width = window.Control(lab, window.Spec(lab).reference)->width();
     CheckPlaces(window, lab, width >= window.Spec(lab).threshold);
+}
+
+// While a drawing runs the page keeps its layout and its place; the size change is handled once
+// the drawing has ended.
+void TheoryPagesTest::sizeChangeWaitsForTheDrawing()
+{
+    PagesWindow window;
+    window.ShowLab(2);
+    QScrollBar* bar = window.Box(2)->verticalScrollBar();
+    {
+        canvas::DrawingScope drawing;
+        bar->setValue(300);
+        window.resize(kWide);
+        QCOMPARE(bar->value(), 300);
+        QCOMPARE(window.Block(2, "Memo13")->FontSize(), 8);
+        QCOMPARE(window.Pages().Content(2)->width(), window.Box(2)->viewport()->width());
+    }
+    QCOMPARE(bar->value(), 0);
+    CheckPlaces(window, 2, true);
 }
 
 void TheoryPagesTest::backToCompactWithoutDrift_data()
