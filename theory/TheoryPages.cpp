@@ -260,12 +260,6 @@ QWidget* TheoryPages::Control(const Page& page, const char* name)
 
 void TheoryPages::ApplyLayout(Page& page, bool large)
 {
-    QWidget* content = page.content;
-    // Tops and heights are set at the design width, where every anchored control stands exactly
-    // on its design left and width, so that controls centred on the page never drift by
-    // rounding however often the window is resized.
-    content->resize(page.designWidth, content->height());
-    ui::ApplyAnchors(content);
     for (const LayoutStep& step : page.spec->layout) {
         QWidget* w = Control(page, step.control);
         const int value = (large ? step.large : step.compact)
