@@ -197,7 +197,7 @@ void PageTextsTest::everyLineFitsItsBlock()
     int measured = 0;
     for (int lab = 1; lab <= 4; ++lab) {
         window.ShowLab(lab);
-        for (const ControlSpec& c : window.Spec(lab).controls) {
+        for (const ControlDesign& c : window.Design(lab).controls) {
             if (c.kind != Kind::TextBlock)
                 continue;
             TextBlock* block = window.Block(lab, c.name);
@@ -228,7 +228,7 @@ void PageTextsTest::captionsFitTheirBoxes()
     PagesWindow window;
     QStringList cut;
     for (int lab = 1; lab <= 4; ++lab) {
-        for (const ControlSpec& c : window.Spec(lab).controls) {
+        for (const ControlDesign& c : window.Design(lab).controls) {
             QWidget* w = window.Control(lab, c.name);
             const QFontMetrics metrics(w->font());
             const QString text = QString::fromUtf16(c.text.data(), qsizetype(c.text.size()));

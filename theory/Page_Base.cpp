@@ -1,6 +1,6 @@
 // The page of lab 4: the basic error correction method, with its animation surface.
 
-#include "PageSpec.h"
+#include "PageDesign.h"
 #include "TheoryPages.h"
 
 namespace theory {
@@ -69,7 +69,7 @@ constexpr canvas::ChartBackdrop kChartBaseBackdrop {
     .backWallColor = std::nullopt,
 };
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlDesign kControls[] = {
     { .name = "Label5",
         .kind = Kind::Title,
         .bounds = { 8, 8, 486, 24 },
@@ -117,7 +117,7 @@ constexpr LayoutStep kLayout[] = {
     { "BBBase", Setting::Top, 237, 237, "ChartBase" },
 };
 
-constexpr PageSpec kPageBase {
+constexpr PageDesign kPageBase {
     .box = "ScrollBoxBase",
     .color = kPage,
     .controls = kControls,
@@ -129,7 +129,7 @@ constexpr PageSpec kPageBase {
 
 } // namespace
 
-const PageSpec& PageBase()
+const PageDesign& PageBase()
 {
     return kPageBase;
 }

@@ -1,7 +1,7 @@
 // The page of lab 2: the functions of level 2 and link alignment, with the block diagram and the
 // alignment diagram.
 
-#include "PageSpec.h"
+#include "PageDesign.h"
 #include "TheoryPages.h"
 
 namespace theory {
@@ -196,8 +196,8 @@ constexpr std::u16string_view kMemo13[] = {
 // clang-format on
 
 constexpr quint32 kPage = 12040191;
-constexpr FontSpec kText { "MS Sans Serif", 11 };
-constexpr FontSpec kButton { "MS Sans Serif", 11, ui::Bold };
+constexpr FontDesign kText { "MS Sans Serif", 11 };
+constexpr FontDesign kButton { "MS Sans Serif", 11, ui::Bold };
 
 constexpr canvas::ChartBackdrop kChart2Backdrop {
     .backWallColor = 15461355,
@@ -209,7 +209,7 @@ constexpr canvas::ChartBackdrop kChart1Backdrop {
     .backWallColor = std::nullopt,
 };
 
-constexpr ControlSpec Heading(
+constexpr ControlDesign Heading(
     const char* name, QRect bounds, int pixelHeight, std::u16string_view text)
 {
     return { .name = name,
@@ -221,8 +221,8 @@ constexpr ControlSpec Heading(
         .text = text };
 }
 
-constexpr ControlSpec Button(
-    const char* name, QRect bounds, FontSpec font, std::u16string_view text, Handler click)
+constexpr ControlDesign Button(
+    const char* name, QRect bounds, FontDesign font, std::u16string_view text, Handler click)
 {
     return { .name = name,
         .kind = Kind::Button,
@@ -234,7 +234,7 @@ constexpr ControlSpec Button(
         .click = click };
 }
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlDesign kControls[] = {
     { .name = "Label2",
         .kind = Kind::Title,
         .bounds = { 8, 0, 485, 22 },
@@ -312,7 +312,7 @@ constexpr LayoutStep kLayout[] = {
     { "BBFas", Setting::Top, 3004, 4294 },
 };
 
-constexpr PageSpec kPageFasir {
+constexpr PageDesign kPageFasir {
     .box = "ScrollBoxFasir",
     .color = kPage,
     .controls = kControls,
@@ -324,7 +324,7 @@ constexpr PageSpec kPageFasir {
 
 } // namespace
 
-const PageSpec& PageFasir()
+const PageDesign& PageFasir()
 {
     return kPageFasir;
 }

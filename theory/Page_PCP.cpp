@@ -1,6 +1,6 @@
 // The page of lab 3: preventive cyclic retransmission, with its animation surface.
 
-#include "PageSpec.h"
+#include "PageDesign.h"
 #include "TheoryPages.h"
 
 namespace theory {
@@ -53,7 +53,7 @@ constexpr canvas::ChartBackdrop kChartPCPBackdrop {
     .backWallColor = std::nullopt,
 };
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlDesign kControls[] = {
     { .name = "Label4",
         .kind = Kind::Title,
         .bounds = { 16, 0, 481, 49 },
@@ -102,7 +102,7 @@ constexpr LayoutStep kLayout[] = {
     { "BBPCP", Setting::Top, 234, 234, "ChartPCP" },
 };
 
-constexpr PageSpec kPagePCP {
+constexpr PageDesign kPagePCP {
     .box = "ScrollBoxPCP",
     .color = kPage,
     .controls = kControls,
@@ -114,7 +114,7 @@ constexpr PageSpec kPagePCP {
 
 } // namespace
 
-const PageSpec& PagePCP()
+const PageDesign& PagePCP()
 {
     return kPagePCP;
 }

@@ -1,6 +1,6 @@
 // The page of lab 1: the formats and fields of the signal units.
 
-#include "PageSpec.h"
+#include "PageDesign.h"
 #include "TheoryPages.h"
 
 namespace theory {
@@ -144,9 +144,9 @@ constexpr std::u16string_view kMemo11[] = {
 // clang-format on
 
 constexpr quint32 kPage = 12040191;
-constexpr FontSpec kText { "MS Sans Serif", 12 };
+constexpr FontDesign kText { "MS Sans Serif", 12 };
 
-constexpr ControlSpec Memo(const char* name, QRect bounds, Lines lines)
+constexpr ControlDesign Memo(const char* name, QRect bounds, Lines lines)
 {
     return { .name = name,
         .kind = Kind::TextBlock,
@@ -156,7 +156,7 @@ constexpr ControlSpec Memo(const char* name, QRect bounds, Lines lines)
         .lines = lines };
 }
 
-constexpr ControlSpec Image(
+constexpr ControlDesign Image(
     const char* name, QRect bounds, const char* picture, ui::Anchors anchors = kFollowWidth)
 {
     return { .name = name,
@@ -166,7 +166,7 @@ constexpr ControlSpec Image(
         .picture = picture };
 }
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlDesign kControls[] = {
     { .name = "Label1",
         .kind = Kind::Title,
         .bounds = { 20, 0, 469, 23 },
@@ -251,7 +251,7 @@ constexpr LayoutStep kLayout[] = {
     { "StaticText1", Setting::Top, 232, 312 },
 };
 
-constexpr PageSpec kPageSU {
+constexpr PageDesign kPageSU {
     .box = "ScrollBoxSU",
     .color = kPage,
     .controls = kControls,
@@ -264,7 +264,7 @@ constexpr PageSpec kPageSU {
 
 } // namespace
 
-const PageSpec& PageSU()
+const PageDesign& PageSU()
 {
     return kPageSU;
 }

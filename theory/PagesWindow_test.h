@@ -3,7 +3,7 @@
 // Test stand-in for the theory window: its client area with the four empty scroll boxes the
 // window makes under its tool bar, and the pages built into them.
 
-#include "theory/PageSpec.h"
+#include "theory/PageDesign.h"
 #include "theory/TextBlock.h"
 #include "theory/TheoryPages.h"
 #include "ui/Anchors.h"
@@ -46,14 +46,14 @@ public:
         constexpr Box kBoxes[]
             = { { "ScrollBoxSU", { 517, 306 } }, { "ScrollBoxFasir", { 517, 305 } },
                   { "ScrollBoxPCP", { 518, 305 } }, { "ScrollBoxBase", { 517, 305 } } };
-        const std::array<const PageSpec*, 4> specs = AllPages();
+        const std::array<const PageDesign*, 4> designs = AllPages();
         for (std::size_t i = 0; i < 4; ++i) {
             auto* box = new QScrollArea(this);
             box->setObjectName(QLatin1String(kBoxes[i].name));
             box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             box->setWidgetResizable(false);
             box->setWidget(new QWidget);
-            ui::SetBackgroundColor(box->viewport(), specs[i]->color);
+            ui::SetBackgroundColor(box->viewport(), designs[i]->color);
             ui::SetBounds(box, QRect(QPoint(6, 48), kBoxes[i].size), ui::kAllSides);
             box->hide();
             m_boxes[i] = box;
@@ -63,7 +63,7 @@ public:
 
     QScrollArea* Box(int lab) const { return m_boxes.at(std::size_t(lab - 1)); }
     TheoryPages& Pages() const { return *m_pages; }
-    const PageSpec& Spec(int lab) const { return *AllPages().at(std::size_t(lab - 1)); }
+    const PageDesign& Design(int lab) const { return *AllPages().at(std::size_t(lab - 1)); }
 
     // Shows the window with lab n's page, as the theory window does for the chosen lab.
     void ShowLab(int lab)
@@ -86,7 +86,7 @@ public:
     // Resizes the window so that lab n's reference text block becomes `width` wide.
     void SetReferenceWidth(int lab, int width)
     {
-        const int now = Control(lab, Spec(lab).reference)->width();
+        const int now = Control(lab, Design(lab).reference)->width();
         resize(this->width() + width - now, height());
     }
 

@@ -1,6 +1,6 @@
 #include "TextBlock.h"
 
-#include "PageSpec.h"
+#include "PageDesign.h"
 
 #include <QEvent>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
 // A text block: read-only but selectable and copyable, no frame or scroll bars, its lines on a
 // fixed grid whatever the face, and the wheel scrolls the page it stands on.
 
-#include "theory/PageSpec.h"
+#include "theory/PageDesign.h"
 #include "theory/TextBlock.h"
 #include "ui/Fonts.h"
 

@@ -1,6 +1,6 @@
 #include "TheoryPages.h"
 
-#include "PageSpec.h"
+#include "PageDesign.h"
 #include "TextBlock.h"
 #include "canvas/Chart.h"
 #include "canvas/Drawing.h"
@@ -22,7 +22,7 @@ QString Text(std::u16string_view text)
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
-QFont FontOf(const FontSpec& f)
+QFont FontOf(const FontDesign& f)
 {
     return ui::DesignFont(QString::fromLatin1(f.face), f.pixelHeight, f.style);
 }
@@ -47,7 +47,7 @@ void SeeThrough(QWidget* w)
     w->setAutoFillBackground(false);
 }
 
-QWidget* MakeHeading(QWidget* parent, const ControlSpec& c)
+QWidget* MakeHeading(QWidget* parent, const ControlDesign& c)
 {
     auto* edit = new QLineEdit(Text(c.text), parent);
     edit->setReadOnly(true);
@@ -61,7 +61,7 @@ QWidget* MakeHeading(QWidget* parent, const ControlSpec& c)
     return edit;
 }
 
-QWidget* MakeTextBlock(QWidget* parent, const ControlSpec& c)
+QWidget* MakeTextBlock(QWidget* parent, const ControlDesign& c)
 {
     auto* block = new TextBlock(parent);
     block->setFont(FontOf(c.font));
@@ -76,7 +76,7 @@ QWidget* MakeTextBlock(QWidget* parent, const ControlSpec& c)
     return block;
 }
 
-QWidget* MakeButton(QWidget* parent, const ControlSpec& c)
+QWidget* MakeButton(QWidget* parent, const ControlDesign& c)
 {
     auto* button = new QPushButton(Text(c.text), parent);
     button->setFont(FontOf(c.font));
@@ -94,10 +94,10 @@ bool Underneath(Kind kind)
 
 TheoryPages::TheoryPages(const std::array<QScrollArea*, 4>& boxes)
 {
-    const std::array<const PageSpec*, 4> specs = AllPages();
+    const std::array<const PageDesign*, 4> designs = AllPages();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        Q_ASSERT(boxes[i]->objectName() == QLatin1String(specs[i]->box));
-        m_pages[i].spec = specs[i];
+        Q_ASSERT(boxes[i]->objectName() == QLatin1String(designs[i]->box));
+        m_pages[i].design = designs[i];
         m_pages[i].box = boxes[i];
         Build(m_pages[i]);
     }
@@ -138,23 +138,23 @@ int TheoryPages::DesignClientWidth(const QScrollArea* box)
 
 void TheoryPages::Build(Page& page)
 {
-    const PageSpec& spec = *page.spec;
+    const PageDesign& design = *page.design;
     QScrollArea* box = page.box;
     if (!box->widget())
         box->setWidget(new QWidget);
     page.content = box->widget();
     page.designWidth = DesignClientWidth(box);
     page.content->resize(page.designWidth, box->height());
-    if (spec.scrollBarColor) {
+    if (design.scrollBarColor) {
         QScrollBar* bar = box->verticalScrollBar();
         QPalette pal = bar->palette();
-        pal.setColor(QPalette::Light, ui::ColorFromBgr(*spec.scrollBarColor));
-        pal.setColor(QPalette::Button, ui::ColorFromBgr(*spec.scrollBarColor));
+        pal.setColor(QPalette::Light, ui::ColorFromBgr(*design.scrollBarColor));
+        pal.setColor(QPalette::Button, ui::ColorFromBgr(*design.scrollBarColor));
         bar->setPalette(pal);
     }
 
     std::vector<QWidget*> underneath;
-    for (const ControlSpec& c : spec.controls) {
+    for (const ControlDesign& c : design.controls) {
         QWidget* w = Make(page, c);
         w->setObjectName(QLatin1String(c.name));
         if (c.kind != Kind::StaticText) // placed and fitted by itself
@@ -169,10 +169,10 @@ void TheoryPages::Build(Page& page)
     box->viewport()->installEventFilter(this);
 }
 
-QWidget* TheoryPages::Make(const Page& page, const ControlSpec& c)
+QWidget* TheoryPages::Make(const Page& page, const ControlDesign& c)
 {
     QWidget* parent = page.content;
-    const quint32 pageColor = page.spec->color;
+    const quint32 pageColor = page.design->color;
     switch (c.kind) {
     case Kind::Title: {
         const unsigned flags
@@ -235,17 +235,17 @@ void TheoryPages::ScrollBoxBaseResize()
 
 void TheoryPages::Relayout(Page& page)
 {
-    const PageSpec& spec = *page.spec;
-    QWidget* reference = Control(page, spec.reference);
+    const PageDesign& design = *page.design;
+    QWidget* reference = Control(page, design.reference);
     page.laying = true;
     page.box->verticalScrollBar()->setValue(0);
     // The new content height can bring or take away the scroll bar, which changes the width
     // again; the layout is then chosen once more. At the very edge the two could alternate, so
     // the passes are few.
     for (int pass = 0; pass < 3; ++pass) {
-        const bool large = reference->width() >= spec.threshold;
+        const bool large = reference->width() >= design.threshold;
         ApplyLayout(page, large);
-        if ((reference->width() >= spec.threshold) == large)
+        if ((reference->width() >= design.threshold) == large)
             break;
     }
     page.laying = false;
@@ -260,7 +260,7 @@ QWidget* TheoryPages::Control(const Page& page, const char* name)
 
 void TheoryPages::ApplyLayout(Page& page, bool large)
 {
-    for (const LayoutStep& step : page.spec->layout) {
+    for (const LayoutStep& step : page.design->layout) {
         QWidget* w = Control(page, step.control);
         const int value = (large ? step.large : step.compact)
             + (step.below ? Control(page, step.below)->y() : 0);
@@ -299,7 +299,7 @@ void TheoryPages::FollowViewport(Page& page)
 void TheoryPages::FitContentHeight(Page& page)
 {
     int bottom = 0;
-    for (const ControlSpec& c : page.spec->controls) {
+    for (const ControlDesign& c : page.design->controls) {
         if (QWidget* w
             = page.content->findChild<QWidget*>(QLatin1String(c.name), Qt::FindDirectChildrenOnly))
             bottom = std::max(bottom, w->geometry().bottom() + 1);
@@ -322,7 +322,7 @@ bool TheoryPages::eventFilter(QObject* watched, QEvent* event)
         page.pending = true;
         canvas::RunAfterDrawing([this, &page] {
             page.pending = false;
-            (this->*page.spec->resize)();
+            (this->*page.design->resize)();
         });
     }
     return false;

@@ -13,8 +13,8 @@ class Chart;
 
 namespace theory {
 
-struct ControlSpec;
-struct PageSpec;
+struct ControlDesign;
+struct PageDesign;
 
 // The four theory pages of the theory window, built into its scroll boxes from their content
 // tables, with the pages' resize handlers and the handlers of their surfaces and buttons.
@@ -69,7 +69,7 @@ protected:
 private:
     struct Page
     {
-        const PageSpec* spec = nullptr;
+        const PageDesign* design = nullptr;
         QPointer<QScrollArea> box;
         QPointer<QWidget> content;
         int designWidth = 0; // the content width the controls' bounds are given for
@@ -79,7 +79,7 @@ private:
 
     static int DesignClientWidth(const QScrollArea* box);
     void Build(Page& page);
-    QWidget* Make(const Page& page, const ControlSpec& c);
+    QWidget* Make(const Page& page, const ControlDesign& c);
     void Relayout(Page& page);
     void ApplyLayout(Page& page, bool large);
     static QWidget* Control(const Page& page, const char* name);

@@ -98,9 +98,9 @@ const char* const kOrder[] = {
     "Label5 top, Memo16 font, Memo16 top, Memo16 height, Edit9 top, ChartBase top, BBBase top",
 };
 
-const ControlSpec& SpecOf(const PageSpec& page, const QString& name)
+const ControlDesign& DesignOf(const PageDesign& page, const QString& name)
 {
-    for (const ControlSpec& c : page.controls) {
+    for (const ControlDesign& c : page.controls) {
         if (name == QLatin1String(c.name))
             return c;
     }
@@ -108,7 +108,7 @@ const ControlSpec& SpecOf(const PageSpec& page, const QString& name)
 }
 
 // Where a control is created: its design bounds, but a static text as wide as its text.
-QRect Created(const PagesWindow& window, int lab, const ControlSpec& c)
+QRect Created(const PagesWindow& window, int lab, const ControlDesign& c)
 {
     QRect r = c.bounds;
     if (c.kind == Kind::StaticText)
@@ -267,14 +267,14 @@ void TheoryPagesTest::compactAtCreation()
     PagesWindow window;
     window.ShowLab(lab);
     QCOMPARE(window.Pages().Content(lab)->width(), window.Pages().DesignWidth(lab));
-    for (const ControlSpec& c : window.Spec(lab).controls)
+    for (const ControlDesign& c : window.Design(lab).controls)
         QCOMPARE(window.Control(lab, c.name)->geometry(), Created(window, lab, c));
     CheckPlaces(window, lab, false);
 }
 
 void TheoryPagesTest::CheckPlaces(PagesWindow& window, int lab, bool large)
 {
-    const PageSpec& spec = window.Spec(lab);
+    const PageDesign& design = window.Design(lab);
     QWidget* content = window.Pages().Content(lab);
     const int designWidth = window.Pages().DesignWidth(lab);
     const int grown = content->width() - designWidth;
@@ -292,7 +292,7 @@ void TheoryPagesTest::CheckPlaces(PagesWindow& window, int lab, bool large)
                 what + " points " + QByteArray::number(PointsOf(w)));
 
         // Horizontally the anchors rule.
-        const ControlSpec& c = SpecOf(spec, QLatin1String(p.name));
+        const ControlDesign& c = DesignOf(design, QLatin1String(p.name));
         if (c.kind == Kind::StaticText)
             continue; // sized to its text
         if (c.anchors & ui::Anchor::Right) {
@@ -335,7 +335,7 @@ void TheoryPagesTest::geometryAtThreshold()
     // From the other layout, so that every control has to move.
     window.SetReferenceWidth(lab, large ? 450 : 900);
     window.SetReferenceWidth(lab, width);
-    QCOMPARE(window.Control(lab, window.Spec(lab).reference)->width(), width);
+    QCOMPARE(window.Control(lab, window.Design(lab).reference)->width(), width);
     CheckPlaces(window, lab, large);
 }
 
@@ -382,7 +382,7 @@ void TheoryPagesTest::orderOfSetting()
     QFETCH(bool, large);
     PagesWindow window;
     window.ShowLab(lab);
-    const int threshold = window.Spec(lab).threshold;
+    const int threshold = window.Design(lab).threshold;
     if (!large)
         window.SetReferenceWidth(lab, threshold);
 
@@ -428,8 +428,8 @@ void TheoryPagesTest::topAfterEverySizeChange()
     window.resize(window.size() + change);
     QCOMPARE(bar->value(), 0);
     // The layout is chosen again from the width alone.
-    const int width = window.Control(lab, window.Spec(lab).reference)->width();
-    CheckPlaces(window, lab, width >= window.Spec(lab).threshold);
+    const int width = window.Control(lab, window.Design(lab).reference)->width();
+    CheckPlaces(window, lab, width >= window.Design(lab).threshold);
 }
 
 // While a drawing runs the page keeps its layout and its place; the size change is handled once
@@ -466,7 +466,7 @@ void TheoryPagesTest::backToCompactWithoutDrift()
              QSize(453, 355), QSize(650, 421), QSize(317, 280), QSize(1001, 700), QSize(489, 380) })
         window.resize(size);
     window.resize(kInitialClient);
-    for (const ControlSpec& c : window.Spec(lab).controls)
+    for (const ControlDesign& c : window.Design(lab).controls)
         QVERIFY2(window.Control(lab, c.name)->geometry() == Created(window, lab, c), c.name);
     CheckPlaces(window, lab, false);
 }
@@ -536,14 +536,14 @@ void TheoryPagesTest::headingsOverTheirEmptyLines()
     const QStringList lines = text->Lines();
     for (int n = first; n <= last; ++n)
         QVERIFY2(lines[n - 1].trimmed().isEmpty(), qPrintable(QStringLiteral("line %1").arg(n)));
-    const auto [top, bottom] = InkRows(edit, window.Spec(lab).color);
+    const auto [top, bottom] = InkRows(edit, window.Design(lab).color);
     QVERIFY(top >= edit->y());
     QVERIFY2(top >= text->y() + (first - 1) * lineHeight, qPrintable(QString::number(top)));
     QVERIFY2(bottom < text->y() + last * lineHeight, qPrintable(QString::number(bottom)));
     QVERIFY(StackIndex(edit) > StackIndex(text));
     // Its box may reach into the line under the run, but hides nothing of it.
     const QRect next(edit->x(), text->y() + last * lineHeight, edit->width(), lineHeight);
-    QVERIFY(HidesNothing(edit, next, window.Spec(lab).color));
+    QVERIFY(HidesNothing(edit, next, window.Design(lab).color));
 }
 
 // In the large layout Memo5 reaches 7 pixels into Memo3 and lies above it; Memo3's first line
@@ -558,11 +558,11 @@ void TheoryPagesTest::overlappingBlockHidesNoText()
     QCOMPARE(memo5->geometry().bottom() + 1 - memo3->y(), 7);
     QVERIFY(StackIndex(memo5) > StackIndex(memo3));
     const QRect firstLine(memo5->x(), memo3->y(), memo5->width(), memo3->LineHeight());
-    const QImage shown = PageArea(window.Pages().Content(1), firstLine, window.Spec(1).color);
+    const QImage shown = PageArea(window.Pages().Content(1), firstLine, window.Design(1).color);
     QImage blank(shown.size(), shown.format());
-    blank.fill(ui::ColorFromBgr(window.Spec(1).color));
+    blank.fill(ui::ColorFromBgr(window.Design(1).color));
     QVERIFY2(shown != blank, "Memo3's first line shows there");
-    QVERIFY(HidesNothing(memo5, firstLine, window.Spec(1).color));
+    QVERIFY(HidesNothing(memo5, firstLine, window.Design(1).color));
 }
 
 void TheoryPagesTest::surfacesJustBelowTheirText_data()
@@ -620,7 +620,7 @@ void TheoryPagesTest::stacking()
     QFETCH(int, lab);
     PagesWindow window;
     QStringList expected, under;
-    for (const ControlSpec& c : window.Spec(lab).controls)
+    for (const ControlDesign& c : window.Design(lab).controls)
         (c.kind == Kind::Title || c.kind == Kind::Picture ? under : expected)
             << QLatin1String(c.name);
     expected = under + expected;
@@ -703,7 +703,7 @@ void TheoryPagesTest::picturesNaturalSize()
     auto* picture = window.Control<ui::Picture>(1, name.toLatin1());
     QVERIFY(QSvgRenderer(picture->resource()).isValid());
     QCOMPARE(picture->naturalSize(), natural);
-    const QSize box = SpecOf(window.Spec(1), name).bounds.size();
+    const QSize box = DesignOf(window.Design(1), name).bounds.size();
     window.resize(kWide);
     const QSize wide = picture->size();
     QCOMPARE(wide.height(), box.height());
@@ -778,8 +778,8 @@ void TheoryPagesTest::pictureCutEquallyWhenNarrow()
         QVERIFY(std::abs(origin.x() * 2 + natural.width() - picture->width()) <= 1);
         QString where;
         QVERIFY2(
-            Matches(Shown(picture, window.Spec(1).color), Natural(picture, window.Spec(1).color),
-                origin, ui::ColorFromBgr(window.Spec(1).color), &where),
+            Matches(Shown(picture, window.Design(1).color), Natural(picture, window.Design(1).color),
+                origin, ui::ColorFromBgr(window.Design(1).color), &where),
             qPrintable(QLatin1String(name) + QLatin1Char(' ') + where));
     }
 }
@@ -796,8 +796,8 @@ void TheoryPagesTest::pictureWholeAndCentredWhenWide()
         (picture->width() - natural.width()) / 2, (picture->height() - natural.height()) / 2);
     QVERIFY(origin.x() > 100);
     QString where;
-    QVERIFY2(Matches(Shown(picture, window.Spec(1).color), Natural(picture, window.Spec(1).color),
-                 origin, ui::ColorFromBgr(window.Spec(1).color), &where),
+    QVERIFY2(Matches(Shown(picture, window.Design(1).color), Natural(picture, window.Design(1).color),
+                 origin, ui::ColorFromBgr(window.Design(1).color), &where),
         qPrintable(where));
 }
 

@@ -27,7 +27,7 @@ enum class Kind {
     Button,
 };
 
-struct FontSpec
+struct FontDesign
 {
     const char* face = "MS Sans Serif";
     int pixelHeight = 11;
@@ -43,13 +43,13 @@ inline constexpr ui::Anchors kFollowWidth
 inline constexpr ui::Anchors kTopOnly = ui::Anchor::Top;
 
 // One control of a page, with its creation (compact) geometry.
-struct ControlSpec
+struct ControlDesign
 {
     const char* name = nullptr;
     Kind kind = Kind::Title;
     QRect bounds;
     ui::Anchors anchors = ui::kLeftTop;
-    FontSpec font {};
+    FontDesign font {};
     quint32 color = ui::bgr::Black; // text colour
     std::u16string_view text {}; // caption of a title, static text, heading or button
     Lines lines {}; // the stored lines of a text block
@@ -76,11 +76,11 @@ struct LayoutStep
     const char* below = nullptr;
 };
 
-struct PageSpec
+struct PageDesign
 {
     const char* box; // object name of the scroll box
     quint32 color;
-    std::span<const ControlSpec> controls; // in creation order
+    std::span<const ControlDesign> controls; // in creation order
     const char* reference; // the text block whose width chooses the layout
     int threshold; // the large layout from this width on
     std::span<const LayoutStep> layout; // in order of setting
@@ -88,13 +88,13 @@ struct PageSpec
     std::optional<quint32> scrollBarColor = std::nullopt;
 };
 
-const PageSpec& PageSU();
-const PageSpec& PageFasir();
-const PageSpec& PagePCP();
-const PageSpec& PageBase();
+const PageDesign& PageSU();
+const PageDesign& PageFasir();
+const PageDesign& PagePCP();
+const PageDesign& PageBase();
 
 // The pages of labs 1 to 4, in that order.
-inline std::array<const PageSpec*, 4> AllPages()
+inline std::array<const PageDesign*, 4> AllPages()
 {
     return { &PageSU(), &PageFasir(), &PagePCP(), &PageBase() };
 }
