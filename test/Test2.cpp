@@ -93,6 +93,10 @@ QPushButton* MakeDalee(QWidget* parent, const char* name)
     button->setIcon(glyph);
     button->setIconSize({ 16, 16 });
     button->setCursor(Qt::PointingHandCursor);
+    // Default by being shown, never by taking the focus: a dialog makes a focused auto-default
+    // button its default, and a hidden button that still holds the window's focus would take
+    // Enter away from the visible one.
+    button->setAutoDefault(false);
     button->setDefault(true);
     ui::SetBounds(button, { 216, 312, 105, 25 }, ui::Anchor::Bottom);
     button->hide();
@@ -474,6 +478,10 @@ void TFormTest2::FormClose()
 void TFormTest2::FormResize()
 {
     ApplyLayout(width() + ui::kFrame.width() >= LargeLayoutWidth);
+    // A size change that reaches the window while it is hidden (before it opens, or late after it
+    // closed) presents nothing: an animation played there would hold all input unseen.
+    if (!isVisible())
+        return;
     if (!ChartImage->isHidden())
         ShowImageQuestion(NomerVoprosa);
     if (!ChartAnima->isHidden())

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
@@ -113,9 +114,11 @@ private slots:
     void centredControlsDoNotCreep();
     void resizeRepresents_data();
     void resizeRepresents();
+    void lateResizeOfTheClosedWindowPlaysNothing();
     void animaClickReplays();
     void choiceQuestionRows();
     void enterAnswersTheVisibleQuestion();
+    void enterAfterARunLeftOnTheTypedButton();
     void drawingHoldsClockResizeAndClose();
     void activationEventsDoNotRestart();
     void clockTicks();
@@ -607,6 +610,25 @@ void Test2Test::resizeRepresents()
     });
 }
 
+// The window system may hand a size change to the window after it has closed; nothing is played
+// or drawn on the hidden window (an animation there would hold the theory window's input).
+void Test2Test::lateResizeOfTheClosedWindowPlaysNothing()
+{
+    ChooseLab(4);
+    OpenTest([&] {
+        TFormTest2* t = FormTest2;
+        NomerVoprosa = FirstOfKind(Voprosy, VoprKind::TypedWithAnima);
+        t->PresentQuestion(NomerVoprosa);
+        t->close();
+        QVERIFY(!t->isVisible());
+        (*m_pacer)->Reset();
+        QResizeEvent late(t->size() + QSize(120, 40), t->size());
+        QApplication::sendEvent(t, &late);
+        QCOMPARE((*m_pacer)->Ticks(), 0);
+        QVERIFY(m_theory->isVisible());
+    });
+}
+
 void Test2Test::animaClickReplays()
 {
     ChooseLab(3);
@@ -686,6 +708,24 @@ void Test2Test::enterAnswersTheVisibleQuestion()
             QCOMPARE(KolZadano, 1 + answered);
         }
         QCOMPARE(KolNeverno, 12);
+    });
+}
+
+// The window's focus may still be on the hidden typed answers' button when a choice question
+// opens a run (the window is not active yet); a dialog sends that button a focus-in, which must
+// not make it the default in place of the visible one.
+void Test2Test::enterAfterARunLeftOnTheTypedButton()
+{
+    ChooseLab(2);
+    OpenTest([&] {
+        TFormTest2* t = FormTest2;
+        QVERIFY(Current().vybor);
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(t->Dalee, &focusIn);
+        QVERIFY(t->Dalee1->isDefault());
+        QVERIFY(!t->Dalee->isDefault());
+        QTest::keyClick(t->CheckListBox1, Qt::Key_Return);
+        QCOMPARE(KolZadano, 2);
     });
 }
 

@@ -1,0 +1,172 @@
+#include "Drive.h"
+
+#include "canvas/Chart.h"
+#include "test/Ozenka_SU.h"
+#include "test/Test2.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace e2e {
+
+void When(std::function<bool()> ready, std::function<void()> then, int timeoutMs,
+    std::function<void()> expired)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto step = std::make_shared<std::function<void()>>();
+    // The step holds itself only through the timer's copy, so it is freed once it stops.
+    std::weak_ptr<std::function<void()>> self = step;
+    *step = [ready, then, expired, clock, timeoutMs, self] {
+        if (ready()) {
+            then();
+        } else if (clock->elapsed() < timeoutMs) {
+            if (auto again = self.lock())
+                QTimer::singleShot(2, [again] { (*again)(); });
+        } else if (expired) {
+            expired();
+        }
+    };
+    QTimer::singleShot(0, [step] { (*step)(); });
+}
+
+QMessageBox* ActiveBox()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box && box->isVisible() ? box : nullptr;
+}
+
+void WhenBox(std::function<void(QMessageBox*)> answer)
+{
+    When([] { return ActiveBox() != nullptr; }, [answer] { answer(ActiveBox()); });
+}
+
+void WhileOpen(QWidget* opener, QWidget* window, std::function<void()> inside)
+{
+    QPointer<QWidget> target(window);
+    When([target] { return !target || target->isVisible(); },
+        [target, inside] {
+            if (!target)
+                return;
+            inside();
+            if (target && target->isVisible())
+                target->close();
+        });
+    Click(opener);
+}
+
+void Type(QWidget* w, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+        i += n - 1;
+    }
+}
+
+void Paste(QWidget* edit, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+}
+
+void Click(QWidget* w, QPoint at)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
+}
+
+QPoint CheckPoint(QListWidget* list, int row)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualItemRect(list->item(row));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = list->item(row)->text();
+    return list->style()
+        ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list)
+        .center();
+}
+
+void Tick(QListWidget* list, int row)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CheckPoint(list, row));
+}
+
+QWidget* Control(const QObject* parent, const char* name)
+{
+    auto* w = parent->findChild<QWidget*>(QLatin1String(name));
+    if (!w)
+        qFatal("no control %s in %s", name, qPrintable(parent->objectName()));
+    return w;
+}
+
+QStringList ResultTexts()
+{
+    QStringList texts;
+    for (const QLabel* label :
+        { FormOzenka->LabelSoname, FormOzenka->LabelGroup, FormOzenka->LabelVopros,
+            FormOzenka->LabelVerno, FormOzenka->LabelTime, FormOzenka->LabelResult })
+        texts << label->text();
+    return texts;
+}
+
+QString GradeOfThirty(int right)
+{
+    // 27..30 "5", 25..26 "4", 20..24 "3", below "2".
+    return QString::number(right >= 27 ? 5 : right >= 25 ? 4 : right >= 20 ? 3 : 2);
+}
+
+QString ClockText(int seconds)
+{
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60);
+}
+
+QString Trimmed(const QString& reply)
+{
+    qsizetype from = 0, to = reply.size();
+    while (from < to && reply.at(from).unicode() <= 32)
+        ++from;
+    while (to > from && reply.at(to - 1).unicode() <= 32)
+        --to;
+    return reply.mid(from, to - from);
+}
+
+bool Accepted(const QString& reply, const vari_no& otvet)
+{
+    const QString trimmed = Trimmed(reply);
+    for (const QString& slot : otvet) {
+        if (!slot.isEmpty() && slot == trimmed)
+            return true;
+    }
+    return false;
+}
+
+VoprKind ShownKind(const TFormTest2& t)
+{
+    if (t.CheckListBox1->isVisible())
+        return VoprKind::Choice;
+    if (t.ChartImage->isVisible())
+        return VoprKind::TypedWithImage;
+    if (t.ChartAnima->isVisible())
+        return VoprKind::TypedWithAnima;
+    return VoprKind::PlainTyped;
+}
+
+bool InLayout(const TFormTest2& t, bool large)
+{
+    return t.ChartAnima->y() == (large ? 88 : 8) && t.CheckListBox1->y() == (large ? 286 : 192)
+        && t.Dalee->y() == (large ? 451 : 312) && t.EditOtvet->y() == (large ? 388 : 272)
+        && t.LabelVopros->y() == (large ? 220 : 144) && t.LabelVopros2->y() == (large ? 328 : 232);
+}
+
+} // namespace e2e

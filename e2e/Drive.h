@@ -1,0 +1,93 @@
+#pragma once
+
+// Driving the real window set in-process, as a student would: clicks and keys sent to the
+// controls found by name, modal windows answered from timers while they are up.
+
+#include "canvas/Pacer.h"
+#include "test/banks/banks.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QListWidget;
+class QMessageBox;
+class QObject;
+class QWidget;
+class TFormTest2;
+
+namespace e2e {
+
+// Polls every few milliseconds until `ready` holds, then runs `then`; after `timeoutMs` without
+// it, runs `expired` instead (when given).
+void When(std::function<bool()> ready, std::function<void()> then, int timeoutMs = 10000,
+    std::function<void()> expired = {});
+
+// The message box on top of the modal windows, if one is up.
+QMessageBox* ActiveBox();
+
+// Answers the next message box once it is up.
+void WhenBox(std::function<void(QMessageBox*)> answer);
+
+// Clicks `opener`, which shows `window` modally, and runs `inside` while the window is up. If
+// `inside` leaves the window open (a failed check), it is closed, so the road always returns.
+void WhileOpen(QWidget* opener, QWidget* window, std::function<void()> inside);
+
+// Types text one key event per character (a surrogate pair is one key); QTest::keyClicks takes
+// Latin-1 only.
+void Type(QWidget* w, const QString& text);
+
+// Pastes text into the focused edit through the clipboard, as Ctrl+V does.
+void Paste(QWidget* edit, const QString& text);
+
+void Click(QWidget* w, QPoint at = {});
+
+// Where a student clicks to tick row `row` of a variant list.
+QPoint CheckPoint(QListWidget* list, int row);
+void Tick(QListWidget* list, int row);
+
+// A named control of `parent`; fails the program when there is none.
+QWidget* Control(const QObject* parent, const char* name);
+template <class T> T* Child(const QObject* parent, const char* name)
+{
+    return qobject_cast<T*>(Control(parent, name));
+}
+
+// The labels of the result window, in the order surname, group, questions, right, time, grade.
+QStringList ResultTexts();
+inline const QStringList kResultPlaceholders { "XXX", "XXX", "0", "0", "00:00", "0" };
+
+// The grade of `right` answers out of 30, by the table of the grading rule.
+QString GradeOfThirty(int right);
+
+// The clock of `seconds` as the result shows it: minutes, a colon, seconds, no leading zeros.
+QString ClockText(int seconds);
+
+// The reply without the characters of codes up to 32 at either end.
+QString Trimmed(const QString& reply);
+
+// Whether `reply`, as the answer edit holds it, is one of the filled answer slots.
+bool Accepted(const QString& reply, const vari_no& otvet);
+
+// The kind of question the test window shows, read from what is visible.
+VoprKind ShownKind(const TFormTest2& t);
+
+// Whether the test window's controls stand in the large layout (`large`) or the small one.
+bool InLayout(const TFormTest2& t, bool large);
+
+// An instant pacer that calls `onWait` at every wait, where tests make things happen in the middle
+// of a drawing.
+class HookPacer : public canvas::InstantPacer
+{
+public:
+    std::function<void()> onWait;
+    void WaitTicks(int n) override
+    {
+        canvas::InstantPacer::WaitTicks(n);
+        if (n > 0 && onWait)
+            onWait();
+    }
+};
+
+} // namespace e2e
