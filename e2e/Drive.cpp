@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -20,14 +21,18 @@
 namespace e2e {
 
 void When(std::function<bool()> ready, std::function<void()> then, int timeoutMs,
-    std::function<void()> expired)
+    std::function<void()> expired, const QObject* scope)
 {
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     auto step = std::make_shared<std::function<void()>>();
     // The step holds itself only through the timer's copy, so it is freed once it stops.
     std::weak_ptr<std::function<void()>> self = step;
-    *step = [ready, then, expired, clock, timeoutMs, self] {
+    const bool scoped = scope != nullptr;
+    QPointer<const QObject> guard(scope);
+    *step = [ready, then, expired, clock, timeoutMs, self, scoped, guard] {
+        if (scoped && !guard)
+            return;
         if (ready()) {
             then();
         } else if (clock->elapsed() < timeoutMs) {
@@ -46,9 +51,10 @@ QMessageBox* ActiveBox()
     return box && box->isVisible() ? box : nullptr;
 }
 
-void WhenBox(std::function<void(QMessageBox*)> answer)
+void WhenBox(std::function<void(QMessageBox*)> answer, const QObject* scope)
 {
-    When([] { return ActiveBox() != nullptr; }, [answer] { answer(ActiveBox()); });
+    When(
+        [] { return ActiveBox() != nullptr; }, [answer] { answer(ActiveBox()); }, 10000, {}, scope);
 }
 
 void WhileOpen(QWidget* opener, QWidget* window, std::function<void()> inside)
@@ -133,12 +139,9 @@ QString ClockText(int seconds)
 
 QString Trimmed(const QString& reply)
 {
-    qsizetype from = 0, to = reply.size();
-    while (from < to && reply.at(from).unicode() <= 32)
-        ++from;
-    while (to > from && reply.at(to - 1).unicode() <= 32)
-        --to;
-    return reply.mid(from, to - from);
+    // Written apart from the judging code on purpose: the soak checks that code against it.
+    static const QRegularExpression ends(QStringLiteral("\\A[\\x00-\\x20]+|[\\x00-\\x20]+\\z"));
+    return QString(reply).remove(ends);
 }
 
 bool Accepted(const QString& reply, const vari_no& otvet)

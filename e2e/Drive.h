@@ -20,15 +20,15 @@ class TFormTest2;
 namespace e2e {
 
 // Polls every few milliseconds until `ready` holds, then runs `then`; after `timeoutMs` without
-// it, runs `expired` instead (when given).
+// it, runs `expired` instead (when given). Polling stops when `scope` (when given) is destroyed.
 void When(std::function<bool()> ready, std::function<void()> then, int timeoutMs = 10000,
-    std::function<void()> expired = {});
+    std::function<void()> expired = {}, const QObject* scope = nullptr);
 
 // The message box on top of the modal windows, if one is up.
 QMessageBox* ActiveBox();
 
-// Answers the next message box once it is up.
-void WhenBox(std::function<void(QMessageBox*)> answer);
+// Answers the next message box once it is up, unless `scope` (when given) is gone by then.
+void WhenBox(std::function<void(QMessageBox*)> answer, const QObject* scope = nullptr);
 
 // Clicks `opener`, which shows `window` modally, and runs `inside` while the window is up. If
 // `inside` leaves the window open (a failed check), it is closed, so the road always returns.
