@@ -174,6 +174,7 @@ Chart::Chart(QWidget* parent)
             return;
         update(unshown_);
         unshown_ = {};
+        repaintAsked_ = true;
         frame_.start();
     });
 }
@@ -282,14 +283,21 @@ void Chart::Draw(Op op)
     }
 }
 
-// The first change after a quiet frame is shown at once, later ones with the next frame.
+// The first change after a quiet frame is shown at once, later ones with the next frame. Changes
+// made before the asked-for repaint has come (the rest of a drawing step) join it: one step, one
+// repaint.
 void Chart::Show(const QRect& area)
 {
+    if (repaintAsked_) {
+        update(area);
+        return;
+    }
     if (frame_.isActive()) {
         unshown_ |= area;
         return;
     }
     update(area);
+    repaintAsked_ = true;
     frame_.start();
 }
 
@@ -350,9 +358,16 @@ QRect Chart::RenderText(QPainter& painter, const Op& op) const
 {
     if (op.text.isEmpty())
         return {};
-    const QFont& font = FontFor(op.state);
-    const QFontMetrics metrics(font);
     const QPoint at = Project(op.x0, op.y0, op.z0);
+    const qreal ratio = picture_.devicePixelRatio();
+    if (ratio == std::floor(ratio)) {
+        const QImage& text = RenderedText(op.state, op.text);
+        painter.drawImage(at, text);
+        return QRect(at, text.deviceIndependentSize().toSize());
+    }
+    // At a fractional ratio a copy would land between device pixels: drawn in place.
+    const QFont& font = FontFor(op.state);
+    const QFontMetrics& metrics = *fontMetrics_;
     const QRect background(at, QSize(metrics.horizontalAdvance(op.text), metrics.height()));
     painter.save();
     painter.fillRect(background, ui::ColorFromBgr(op.state.brushColor));
@@ -363,6 +378,37 @@ QRect Chart::RenderText(QPainter& painter, const Op& op) const
     painter.drawText(QPoint(at.x(), at.y() + metrics.ascent()), op.text);
     painter.restore();
     return background;
+}
+
+// Animations write the same few labels again at every step, and laying out a text costs far more
+// than copying it: a text on its rectangle of the brush colour is rendered once per font, colours
+// and pixel ratio, exactly as it would be drawn in place, and copied after that. A bounded number
+// are kept.
+const QImage& Chart::RenderedText(const ChartState& state, const QString& text) const
+{
+    const QFont& font = FontFor(state);
+    const qreal ratio = picture_.devicePixelRatio();
+    if (textsRatio_ != ratio) {
+        texts_.clear();
+        textsRatio_ = ratio;
+    }
+    const TextKey key { text, *fontKey_, state.fontColor, state.brushColor };
+    if (const auto known = texts_.constFind(key); known != texts_.cend())
+        return *known;
+    if (texts_.size() >= kMaxTexts)
+        texts_.clear();
+    const QFontMetrics& metrics = *fontMetrics_;
+    const QSize size(metrics.horizontalAdvance(text), metrics.height());
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(ui::ColorFromBgr(state.brushColor));
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(ui::ColorFromBgr(state.fontColor));
+    // Glyphs may overhang their advance (bold, italic); the image keeps them inside the rectangle.
+    painter.drawText(QPoint(0, metrics.ascent()), text);
+    painter.end();
+    return *texts_.insert(key, std::move(image));
 }
 
 QRect Chart::RenderLine(QPainter& painter, const Op& op)
@@ -406,6 +452,7 @@ const QFont& Chart::FontFor(const ChartState& state) const
             = height < 0 ? -height : PixelSizeForCellHeight(state.fontName, style, height);
         font_ = ui::DesignFont(state.fontName, pixels, style);
         fontKey_ = std::move(key);
+        fontMetrics_.emplace(font_);
     }
     return font_;
 }
@@ -446,6 +493,7 @@ void Chart::RebuildPicture() const
 
 void Chart::paintEvent(QPaintEvent* event)
 {
+    repaintAsked_ = false;
     EnsurePicture();
     QPainter painter(this);
     const QRect area = event->rect();

@@ -3,6 +3,8 @@
 #include "ui/Colors.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QTimer>
@@ -126,6 +128,8 @@ private:
     static QRect RenderLine(QPainter& painter, const Op& op);
     static QRect RenderEllipse(QPainter& painter, const Op& op);
     const QFont& FontFor(const ChartState& state) const;
+    // `text` on its opaque rectangle, as RenderText draws it, at the picture's pixel ratio.
+    const QImage& RenderedText(const ChartState& state, const QString& text) const;
     bool PictureFits() const;
     // The picture follows size() at once, also while hidden (when Qt holds resize events back).
     void EnsurePicture() const;
@@ -140,6 +144,7 @@ private:
     static constexpr int kFrameMs = 16;
     QTimer frame_;
     QRect unshown_;
+    bool repaintAsked_ = false; // an update is asked for and its paint has not come yet
     bool pressed_ = false;
 
     struct FontKey
@@ -151,6 +156,25 @@ private:
     };
     mutable std::optional<FontKey> fontKey_;
     mutable QFont font_;
+    mutable std::optional<QFontMetrics> fontMetrics_; // of font_
+
+    // Texts rendered at the ratio textsRatio_, by text, font and colours.
+    struct TextKey
+    {
+        QString text;
+        FontKey font;
+        quint32 fontColor = 0;
+        quint32 brushColor = 0;
+        bool operator==(const TextKey&) const = default;
+        friend size_t qHash(const TextKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, key.font.name, key.font.height, key.font.bold,
+                key.fontColor, key.brushColor);
+        }
+    };
+    mutable QHash<TextKey, QImage> texts_;
+    mutable qreal textsRatio_ = 0;
+    static constexpr qsizetype kMaxTexts = 128;
 };
 
 } // namespace canvas

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
+#include <optional>
 
 using canvas::Chart;
 namespace bgr = ui::bgr;
@@ -98,6 +99,9 @@ private slots:
     void pictureIsRedrawnAtANewSize();
     void pictureIsKeptPastTheLog();
     void everyChangeReachesTheScreen();
+    void aStepIsShownByOneRepaint();
+    void textAgainInAnotherStateIsDrawnInIt_data();
+    void textAgainInAnotherStateIsDrawnInIt();
     void clickedOnLeftClickOnly();
     void hiDpi();
 };
@@ -540,6 +544,66 @@ void ChartTest::everyChangeReachesTheScreen()
     QTRY_VERIFY(log.painted.contains(QRect(150, 90, 11, 11)));
     QVERIFY(log.painted.contains(QRect(10, 10, 11, 11)));
     QVERIFY(log.painted.contains(QPoint(100, 50)));
+}
+
+// What a drawing step draws before the window repaints joins that repaint: a step is shown whole
+// at once, and needs one repaint, not one now and one a frame later.
+void ChartTest::aStepIsShownByOneRepaint()
+{
+    struct FirstPaint : QObject
+    {
+        std::optional<QRegion> painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && !painted)
+                painted = static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } first;
+    Chart chart;
+    Prepare(chart);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QTest::qWait(50); // a quiet frame
+    chart.installEventFilter(&first);
+    chart.DrawBox(10, 20, 10, 20, 0, 0);
+    chart.DrawBox(150, 160, 90, 100, 0, 0);
+    chart.DrawText(100, 50, QStringLiteral("x"));
+    QTRY_VERIFY(first.painted);
+    QVERIFY(first.painted->contains(QRect(10, 10, 11, 11)));
+    QVERIFY(first.painted->contains(QRect(150, 90, 11, 11)));
+    QVERIFY(first.painted->contains(QPoint(100, 50)));
+}
+
+// Texts are rendered once and copied after that; the same text in another font, brush or font
+// colour is rendered anew, exactly as a chart that only ever drew it that way shows it.
+void ChartTest::textAgainInAnotherStateIsDrawnInIt_data()
+{
+    QTest::addColumn<DrawOn>("change");
+    QTest::newRow("another brush") << DrawOn([](Chart& c) { c.SetBrushColor(bgr::Lime); });
+    QTest::newRow("another font colour") << DrawOn([](Chart& c) { c.SetFontColor(bgr::Red); });
+    QTest::newRow("bold") << DrawOn([](Chart& c) { c.SetFontStyleBold(true); });
+    QTest::newRow("another size") << DrawOn([](Chart& c) { c.SetFontSize(12); });
+    QTest::newRow("another face") << DrawOn(
+        [](Chart& c) { c.SetFontName(QStringLiteral("DejaVu Sans")); });
+}
+
+void ChartTest::textAgainInAnotherStateIsDrawnInIt()
+{
+    QFETCH(DrawOn, change);
+    const QString text = QStringLiteral("ЗНСЕ 12");
+    Chart twice;
+    Prepare(twice);
+    twice.DrawText(10, 10, text);
+    change(twice);
+    twice.DrawText(10, 60, text);
+    Chart once;
+    Prepare(once);
+    change(once);
+    once.DrawText(10, 60, text);
+    const qreal ratio = once.Picture().devicePixelRatio();
+    const QRect lower(QPoint(0, int(50 * ratio)), QSize(once.Picture().width(), int(60 * ratio)));
+    QCOMPARE(twice.Picture().copy(lower), once.Picture().copy(lower));
 }
 
 void ChartTest::clickedOnLeftClickOnly()
