@@ -52,14 +52,31 @@ void Picture::paintEvent(QPaintEvent*)
 {
     if (!m_renderer->isValid())
         return;
-    QPainter p(this);
-    if (m_mode == Stretched) {
-        m_renderer->render(&p, QRectF(rect()));
-        return;
+    // Rendering the SVG costs milliseconds; every repaint of a label over the picture needs it,
+    // so it is rendered once per size and pixel ratio and copied out after that.
+    const qreal ratio = devicePixelRatioF();
+    const QSize deviceSize = (QSizeF(size()) * ratio).toSize();
+    if (m_rendered.size() != deviceSize || m_rendered.devicePixelRatio() != ratio) {
+        m_rendered = QPixmap(deviceSize);
+        m_rendered.setDevicePixelRatio(ratio);
+        m_rendered.fill(Qt::transparent);
+        QPainter render(&m_rendered);
+        if (m_mode == Stretched) {
+            m_renderer->render(&render, QRectF(rect()));
+        } else {
+            const QSize natural = naturalSize();
+            const QPoint origin((width() - natural.width()) / 2, (height() - natural.height()) / 2);
+            m_renderer->render(&render, QRectF(QRect(origin, natural)));
+        }
     }
-    const QSize natural = naturalSize();
-    const QPoint origin((width() - natural.width()) / 2, (height() - natural.height()) / 2);
-    m_renderer->render(&p, QRectF(QRect(origin, natural)));
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_rendered);
+}
+
+void Picture::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_rendered = QPixmap(); // a hidden window keeps no copy
 }
 
 void SetTextColor(QWidget* w, quint32 bgr)

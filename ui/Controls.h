@@ -3,6 +3,7 @@
 #include "Anchors.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -41,11 +42,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QString m_resource;
     Mode m_mode;
     std::unique_ptr<QSvgRenderer> m_renderer;
+    QPixmap m_rendered; // the picture at the control's size and pixel ratio
 };
 
 enum LabelFlag : unsigned {

@@ -3,7 +3,9 @@
 #include "ui/Fonts.h"
 #include "ui/Form.h"
 
+#include <QFile>
 #include <QFontInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 class UiTest : public QObject {
@@ -19,6 +21,7 @@ private slots:
     void outerSizeLeavesClientArea();
     void autoSizedLabelFollowsItsText();
     void escapeDoesNotCloseAWindow();
+    void pictureFollowsItsSize();
 };
 
 void UiTest::colors_data()
@@ -98,6 +101,32 @@ void UiTest::escapeDoesNotCloseAWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::keyClick(&form, Qt::Key_Escape);
     QVERIFY(form.isVisible());
+}
+
+// A picture is rendered once for its size and copied after that; at a new size it is rendered
+// anew, stretched to the new bounds.
+void UiTest::pictureFollowsItsSize()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("halves.svg"));
+    QFile svg(path);
+    QVERIFY(svg.open(QIODevice::WriteOnly));
+    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="1">
+        <rect width="1" height="1" fill="#ff0000"/><rect x="1" width="1" height="1" fill="#0000ff"/>
+        </svg>)");
+    svg.close();
+    QWidget window;
+    window.resize(100, 40);
+    auto* picture = new ui::Picture(&window, path);
+    picture->setGeometry(0, 0, 40, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto colourAt = [&](int x) { return picture->grab().toImage().pixelColor(x, 10); };
+    QCOMPARE(colourAt(10), QColor(Qt::red));
+    QCOMPARE(colourAt(30), QColor(Qt::blue));
+    picture->resize(80, 20);
+    QCOMPARE(colourAt(30), QColor(Qt::red));
+    QCOMPARE(colourAt(70), QColor(Qt::blue));
 }
 
 QTEST_MAIN(UiTest)
