@@ -2,12 +2,37 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <vector>
 
-// Runs the registered benchmarks inside a Qt application (the surfaces are widgets).
-inline void RunBenchmarks(int argc, char** argv)
+// Keeps the runs it reports, so that a program can print its own rows from them.
+class CollectingReporter : public benchmark::ConsoleReporter
+{
+public:
+    // Plain text: the output goes to a log.
+    CollectingReporter()
+        : benchmark::ConsoleReporter(OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        runs_.insert(runs_.end(), runs.begin(), runs.end());
+        benchmark::ConsoleReporter::ReportRuns(runs);
+    }
+    const std::vector<Run>& Runs() const { return runs_; }
+
+private:
+    std::vector<Run> runs_;
+};
+
+// Runs the registered benchmarks inside a Qt application (the surfaces are widgets) and hands
+// back their runs.
+inline std::vector<benchmark::BenchmarkReporter::Run> RunBenchmarks(int argc, char** argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    return reporter.Runs();
 }

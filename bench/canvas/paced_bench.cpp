@@ -4,36 +4,16 @@
 
 #include "BenchMain.h"
 #include "UnitStep.h"
-#include "ui/TickCount.h"
+#include "bench/common/BenchCommon.h"
 
 #include <QTest>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <ctime>
+#include <cmath>
 
 namespace {
 
 constexpr int kSteps = 2000;
 constexpr double kNominalSeconds = kSteps * canvas::kTickMs / 1000.0;
-
-// The design's wait: read the clock again and again.
-class SpinPacer : public canvas::Pacer
-{
-public:
-    void WaitTicks(int n) override
-    {
-        const quint32 start = ui::TickCount();
-        const quint32 length = canvas::WaitLengthMs(start, n);
-        while (ui::TickCount() - start < length) { }
-    }
-};
-
-double Seconds(clockid_t clock)
-{
-    timespec ts {};
-    clock_gettime(clock, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
 
 struct Run
 {
@@ -53,13 +33,13 @@ template <class P> void PacedSteps(benchmark::State& state, Run* result)
         return;
     }
     for (auto _ : state) {
-        const double wall0 = Seconds(CLOCK_MONOTONIC), cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double wall0 = bench::WallSeconds(), cpu0 = bench::CpuSeconds();
         for (int i = 0; i < kSteps; ++i) {
             step();
             canvas::WaitNextTick();
         }
-        result->wall = Seconds(CLOCK_MONOTONIC) - wall0;
-        result->cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+        result->wall = bench::WallSeconds() - wall0;
+        result->cpu = bench::CpuSeconds() - cpu0;
     }
     state.counters["wall_s"] = result->wall;
     state.counters["off_nominal_%"] = 100 * (result->wall - kNominalSeconds) / kNominalSeconds;
@@ -71,7 +51,7 @@ void BM_PacedStepsLive(benchmark::State& state)
 }
 void BM_PacedStepsSpin(benchmark::State& state)
 {
-    PacedSteps<SpinPacer>(state, &spin);
+    PacedSteps<bench::SpinPacer>(state, &spin);
 }
 BENCHMARK(BM_PacedStepsLive)
     ->Iterations(1)
@@ -89,11 +69,19 @@ BENCHMARK(BM_PacedStepsSpin)
 int main(int argc, char** argv)
 {
     RunBenchmarks(argc, argv);
-    if (live.wall > 0 && spin.wall > 0) {
-        std::printf("paced steps: live %.3f s, %.1f %% CPU; spin %.3f s, %.1f %% CPU; "
-                    "CPU time spin/live %.1f\n",
-            live.wall, 100 * live.cpu / live.wall, spin.wall, 100 * spin.cpu / spin.wall,
-            live.cpu > 0 ? spin.cpu / live.cpu : 0.0);
-    }
-    return 0;
+    if (live.wall <= 0 || spin.wall <= 0)
+        return 1;
+    using bench::Format;
+    const double off = 100 * (live.wall - kNominalSeconds) / kNominalSeconds;
+    const double cpu = 100 * live.cpu / live.wall;
+    bool met = bench::Row("canvas: 2000 paced steps, live pacer, wall time",
+        Format("%.3f s", live.wall) + Format(" (%+.2f %%)", off), "within 2 % of 10 s",
+        std::abs(off) < 2);
+    met &= bench::Row("canvas: 2000 paced steps, live pacer, processor time",
+        Format("%.1f %% of wall", cpu), "under 10 %", cpu < 10);
+    bench::ReferenceRow("canvas: 2000 paced steps, spin-wait pacer",
+        Format("%.3f s", spin.wall) + Format(", %.1f %% processor", 100 * spin.cpu / spin.wall)
+            + Format(", %.0f x the live processor time", live.cpu > 0 ? spin.cpu / live.cpu : 0.0),
+        "the design's wait, for reference");
+    return met ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 
 #include "BenchMain.h"
 #include "UnitStep.h"
+#include "bench/common/BenchCommon.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,14 @@ BENCHMARK(BM_UnitStep)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAg
 
 int main(int argc, char** argv)
 {
-    RunBenchmarks(argc, argv);
-    return 0;
+    for (const auto& run : RunBenchmarks(argc, argv)) {
+        if (run.aggregate_name != "median")
+            continue;
+        const double us = run.GetAdjustedRealTime(); // the benchmark's unit is microseconds
+        return bench::Row("canvas: one step of a moving unit (two boxes, a label), median of 15",
+                   bench::Format("%.1f us", us), "under 50 us", us < 50)
+            ? 0
+            : 1;
+    }
+    return 1;
 }

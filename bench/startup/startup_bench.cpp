@@ -4,6 +4,7 @@
 
 #include "app/Labs_Hello.h"
 #include "app/Startup.h"
+#include "bench/common/BenchCommon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,7 +83,9 @@ int main(int argc, char** argv)
     }
     std::sort(startup.begin(), startup.end());
     const double median = (startup[runs / 2 - 1] + startup[runs / 2]) / 2;
-    std::printf("%-28s %10.1f ms   (min %.1f, max %.1f, %d runs; goal < 150 ms)\n",
-        "start-up to lab selection", median, startup.front(), startup.back(), runs);
-    return median < 150 ? 0 : 1;
+    const bool met = bench::Row("start-up to the lab selection window, median of 20",
+        bench::Format("%.1f ms", median) + bench::Format(" (min %.1f", startup.front())
+            + bench::Format(", max %.1f)", startup.back()),
+        "under 150 ms", median < 150);
+    return met ? 0 : 1;
 }

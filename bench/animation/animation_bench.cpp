@@ -1,0 +1,288 @@
+// The animations as the student sees them, on the program's own windows (run on a display: Xvfb):
+// - timing: wall time of each play with the live pacer, divided by its nominal time (its ticks,
+//   counted once with an instant pacer, times 5 ms); every ratio within 1.00 to 1.02;
+// - processor cost: processor time over wall time during those plays (under 0.10), beside the
+//   same plays with a spin-wait pacer (about 1.0);
+// - one step: the heaviest step of any play, draw plus the window's repaint (median under 0.5 ms).
+//   A step is what a script draws between two ticks. The live plays rank every step; each play's
+//   costliest are measured again on their own (three times), and the heaviest of all of them is
+//   measured 21 times. The opening picture, drawn before a play's first tick, is shown beside it.
+//
+// Usage: animation_bench [--only TEXT] [--live-only]
+//   --only TEXT   only the plays whose name contains TEXT
+//   --live-only   only the live plays, for profiling them
+
+#include "Plays.h"
+#include "RepaintFloor.h"
+#include "StepPacers.h"
+#include "TimedApp.h"
+#include "app/Startup.h"
+
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+using namespace bench;
+
+namespace {
+
+constexpr int kRankRuns = 3; // measurements of each candidate for the heaviest step
+constexpr int kStepRuns = 21; // measurements of the heaviest step
+constexpr int kOpeningRuns = 5;
+constexpr double kStepGoalMs = 0.5;
+
+// One step of a play measured again in isolation.
+struct IsolatedStep
+{
+    std::size_t index = 0;
+    double median = 0; // draw plus repaint, seconds
+    double drawMedian = 0, repaintMedian = 0;
+};
+
+struct Result
+{
+    Play play;
+    qint64 ticks = 0;
+    double liveWall = 0, liveCpu = 0;
+    double spinWall = 0, spinCpu = 0;
+    std::vector<StepCost> steps; // of the live play
+    IsolatedStep opening; // step 0: the picture drawn before the first tick
+    IsolatedStep heaviest; // the heaviest of the paced steps, by kRankRuns measurements
+};
+
+// Lets the windows paint and go quiet between plays.
+void Settle(int ticks = 20)
+{
+    canvas::LivePacer().WaitTicks(ticks);
+}
+
+void Count(Result& r)
+{
+    r.play.show();
+    Settle();
+    canvas::ScopedPacer<canvas::InstantPacer> instant;
+    r.play.start();
+    r.ticks = instant->Ticks();
+}
+
+void PlayLive(Result& r, StepRecorder& recorder)
+{
+    r.play.show();
+    Settle();
+    canvas::LivePacer().WaitNextTick(); // nominal time counts whole ticks: start on a boundary
+    const double wall0 = WallSeconds(), cpu0 = CpuSeconds();
+    recorder.Begin();
+    r.play.start();
+    recorder.End();
+    r.liveWall = WallSeconds() - wall0;
+    r.liveCpu = CpuSeconds() - cpu0;
+    const double repaint0 = App().RepaintSeconds();
+    Settle(8);
+    recorder.AddRepaint(App().RepaintSeconds() - repaint0);
+    r.steps = recorder.Steps();
+}
+
+void PlaySpin(Result& r)
+{
+    r.play.show();
+    Settle();
+    canvas::ScopedPacer<SpinPacer> spin;
+    canvas::LivePacer().WaitNextTick();
+    const double wall0 = WallSeconds(), cpu0 = CpuSeconds();
+    r.play.start();
+    r.spinWall = WallSeconds() - wall0;
+    r.spinCpu = CpuSeconds() - cpu0;
+}
+
+IsolatedStep MeasureStep(const Play& play, std::size_t index, int runs)
+{
+    std::vector<double> totals, draws, repaints;
+    for (int run = 0; run < runs; ++run) {
+        play.show();
+        Settle();
+        canvas::ScopedPacer<StepIsolator> isolator(index);
+        isolator->Begin();
+        play.start();
+        isolator->Finish();
+        if (!isolator->Measured())
+            continue;
+        totals.push_back(isolator->Cost().Total());
+        draws.push_back(isolator->Cost().draw);
+        repaints.push_back(isolator->Cost().repaint);
+    }
+    return { index, Median(totals), Median(draws), Median(repaints) };
+}
+
+// The paced step (any but the opening) that costs most by `cost` in the live play; 0 if none.
+template <class Cost> std::size_t HeaviestPaced(const std::vector<StepCost>& steps, Cost cost)
+{
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        if (best == 0 || cost(steps[i]) > cost(steps[best]))
+            best = i;
+    }
+    return best;
+}
+
+// The candidates for a play's heaviest step: the costliest by drawing time, and by drawing and
+// repaint.
+std::vector<std::size_t> Candidates(const std::vector<StepCost>& steps)
+{
+    const std::size_t byDraw = HeaviestPaced(steps, [](const StepCost& c) { return c.draw; });
+    const std::size_t byTotal = HeaviestPaced(steps, [](const StepCost& c) { return c.Total(); });
+    std::vector<std::size_t> candidates;
+    for (std::size_t i : { byDraw, byTotal }) {
+        if (i > 0 && std::find(candidates.begin(), candidates.end(), i) == candidates.end())
+            candidates.push_back(i);
+    }
+    return candidates;
+}
+
+void MeasureSteps(Result& r)
+{
+    r.opening = MeasureStep(r.play, 0, kOpeningRuns);
+    for (std::size_t index : Candidates(r.steps)) {
+        const IsolatedStep step = MeasureStep(r.play, index, kRankRuns);
+        if (step.median > r.heaviest.median)
+            r.heaviest = step;
+    }
+}
+
+// The costliest steps of the live play, for the log.
+void LogSteps(const Result& r)
+{
+    std::vector<double> draws, totals;
+    for (const StepCost& c : r.steps) {
+        draws.push_back(c.draw);
+        totals.push_back(c.Total());
+    }
+    std::vector<std::size_t> order(r.steps.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+        [&](std::size_t a, std::size_t b) { return totals[a] > totals[b]; });
+    std::fprintf(stderr, "steps %-34s draw median %.3f ms, draw + repaint median %.3f ms;",
+        r.play.name.c_str(), Median(draws) * 1e3, Median(totals) * 1e3);
+    for (std::size_t k = 0; k < std::min<std::size_t>(6, order.size()); ++k)
+        std::fprintf(stderr, " #%zu %.3f+%.3f", order[k], r.steps[order[k]].draw * 1e3,
+            r.steps[order[k]].repaint * 1e3);
+    std::fprintf(stderr, "\n");
+}
+
+std::string Ms(double seconds, const char* format = "%.3f ms")
+{
+    return Format(format, seconds * 1e3);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TimedApp app(argc, argv);
+    const char* only = nullptr;
+    bool spin = true, steps = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            only = argv[++i];
+        else if (std::strcmp(argv[i], "--live-only") == 0)
+            spin = steps = false;
+    }
+    InitApplication();
+    CreateWindowSet(false);
+
+    std::vector<Result> results;
+    for (auto plays : { TheoryPlays(), QuestionPlays() }) {
+        for (Play& play : plays) {
+            if (only && play.name.find(only) == std::string::npos)
+                continue;
+            Result r;
+            r.play = std::move(play);
+            results.push_back(std::move(r));
+        }
+    }
+
+    for (Result& r : results) {
+        Count(r);
+        std::fprintf(stderr, "%-34s %6lld ticks\n", r.play.name.c_str(), r.ticks);
+    }
+    {
+        canvas::ScopedPacer<StepRecorder> recorder(std::make_unique<canvas::LivePacer>());
+        for (Result& r : results) {
+            PlayLive(r, *recorder);
+            std::fprintf(stderr, "live  %-34s %8.3f s  cpu %.3f s  %zu steps\n",
+                r.play.name.c_str(), r.liveWall, r.liveCpu, r.steps.size());
+        }
+    }
+    for (Result& r : results) {
+        if (!spin)
+            break;
+        PlaySpin(r);
+        std::fprintf(stderr, "spin  %-34s %8.3f s  cpu %.3f s\n", r.play.name.c_str(), r.spinWall,
+            r.spinCpu);
+    }
+    for (const Result& r : results)
+        LogSteps(r);
+    for (Result& r : results) {
+        if (!steps)
+            break;
+        MeasureSteps(r);
+        std::fprintf(stderr,
+            "step  %-34s opening %.3f ms (draw %.3f + repaint %.3f); heaviest #%zu %.3f ms "
+            "(draw %.3f + repaint %.3f; live %.3f + %.3f)\n",
+            r.play.name.c_str(), r.opening.median * 1e3, r.opening.drawMedian * 1e3,
+            r.opening.repaintMedian * 1e3, r.heaviest.index, r.heaviest.median * 1e3,
+            r.heaviest.drawMedian * 1e3, r.heaviest.repaintMedian * 1e3,
+            r.steps[r.heaviest.index].draw * 1e3, r.steps[r.heaviest.index].repaint * 1e3);
+    }
+
+    bool met = true;
+    double liveWall = 0, liveCpu = 0, spinWall = 0, spinCpu = 0;
+    const Result* heaviest = nullptr;
+    const Result* opening = nullptr;
+    for (const Result& r : results) {
+        const double nominal = double(r.ticks) * canvas::kTickMs / 1000.0;
+        const double ratio = nominal > 0 ? r.liveWall / nominal : 0;
+        const double shown = std::round(ratio * 1000) / 1000;
+        met &= Row("animation timing: " + r.play.name,
+            Format("%.3f", ratio) + Format(" (%.3f s", r.liveWall) + Format(" / %.3f s)", nominal),
+            "1.00 to 1.02", shown >= 1.0 && shown <= 1.02);
+        liveWall += r.liveWall;
+        liveCpu += r.liveCpu;
+        spinWall += r.spinWall;
+        spinCpu += r.spinCpu;
+        if (!heaviest || r.heaviest.median > heaviest->heaviest.median)
+            heaviest = &r;
+        if (!opening || r.opening.median > opening->opening.median)
+            opening = &r;
+    }
+    if (liveWall > 0) {
+        const std::string plays
+            = " (" + std::to_string(results.size()) + " plays" + Format(", %.0f s)", liveWall);
+        met &= Row("animation processor cost, live pacer",
+            Format("%.3f", liveCpu / liveWall) + plays, "under 0.10", liveCpu / liveWall < 0.10);
+    }
+    if (spinWall > 0) {
+        ReferenceRow("animation processor cost, spin-wait pacer",
+            Format("%.3f", spinCpu / spinWall) + " (same plays)", "about 1.0: the design's wait");
+    }
+    if (steps && heaviest) {
+        const IsolatedStep step = MeasureStep(heaviest->play, heaviest->heaviest.index, kStepRuns);
+        met &= Row("one animation step (heaviest: " + heaviest->play.name + ", step "
+                + std::to_string(step.index) + ")",
+            Ms(step.median) + " (draw " + Ms(step.drawMedian, "%.3f") + " + repaint "
+                + Ms(step.repaintMedian, "%.3f") + "), median of " + std::to_string(kStepRuns),
+            "under 0.5 ms", step.median * 1e3 < kStepGoalMs);
+        ReferenceRow("window repaint floor: a plain Qt widget, small region",
+            Ms(RepaintFloorSeconds()) + " median", "what Qt takes on this display");
+        ReferenceRow(
+            "opening picture, before the first tick (heaviest: " + opening->play.name + ")",
+            Ms(opening->opening.median) + " (draw " + Ms(opening->opening.drawMedian, "%.3f")
+                + " + repaint " + Ms(opening->opening.repaintMedian, "%.3f") + "), median of "
+                + std::to_string(kOpeningRuns),
+            "no goal: drawn once, not paced");
+    }
+    DestroyWindowSet();
+    return met ? 0 : 1;
+}

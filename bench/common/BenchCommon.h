@@ -1,0 +1,83 @@
+#pragma once
+
+// What every benchmark program shares: clocks, the spin-wait pacer the design waited with, the
+// median, and the rows that scripts/bench gathers into its one table.
+
+#include "canvas/Pacer.h"
+#include "ui/TickCount.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+inline double Seconds(clockid_t clock)
+{
+    timespec ts {};
+    clock_gettime(clock, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+inline double WallSeconds()
+{
+    return Seconds(CLOCK_MONOTONIC);
+}
+
+// Processor time of the whole process, all threads.
+inline double CpuSeconds()
+{
+    return Seconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+// The design's wait: read the clock again and again, handling no events.
+class SpinPacer : public canvas::Pacer
+{
+public:
+    void WaitTicks(int n) override
+    {
+        const quint32 start = ui::TickCount();
+        const quint32 length = canvas::WaitLengthMs(start, n);
+        while (ui::TickCount() - start < length) { }
+    }
+};
+
+inline double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+inline std::string Format(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// One row of the table: what was measured, the figure, the goal and whether it is met. A line
+// "@row<TAB>figure<TAB>measured<TAB>goal<TAB>verdict" on standard output; scripts/bench collects
+// them, everything else a program prints goes to its log. Returns `met`.
+inline bool Row(
+    const std::string& figure, const std::string& measured, const std::string& goal, bool met)
+{
+    std::printf("@row\t%s\t%s\t%s\t%s\n", figure.c_str(), measured.c_str(), goal.c_str(),
+        met ? "met" : "MISSED");
+    std::fflush(stdout);
+    return met;
+}
+
+// A reference figure that has no goal of its own.
+inline void ReferenceRow(
+    const std::string& figure, const std::string& measured, const std::string& note)
+{
+    std::printf("@row\t%s\t%s\t%s\t-\n", figure.c_str(), measured.c_str(), note.c_str());
+    std::fflush(stdout);
+}
+
+} // namespace bench
