@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -30,14 +31,15 @@ namespace {
 void WhenModal(std::function<void(QWidget*)> answer)
 {
     QTimer::singleShot(0, [answer] {
-        std::function<void()> poll;
         auto tries = std::make_shared<int>(0);
         auto step = std::make_shared<std::function<void()>>();
-        *step = [answer, tries, step] {
+        // The step holds itself weakly and the pending timer strongly, so it goes when it stops.
+        std::weak_ptr<std::function<void()>> self = step;
+        *step = [answer, tries, self] {
             if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
                 answer(modal);
-            } else if (++*tries < 500) {
-                QTimer::singleShot(5, *step);
+            } else if (auto again = self.lock(); again && ++*tries < 500) {
+                QTimer::singleShot(5, [again] { (*again)(); });
             }
         };
         (*step)();

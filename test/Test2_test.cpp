@@ -35,15 +35,17 @@ void WhenModal(std::function<void(QWidget*)> answer)
 {
     auto tries = std::make_shared<int>(0);
     auto step = std::make_shared<std::function<void()>>();
-    *step = [answer, tries, step] {
+    // The step holds itself weakly and the pending timer strongly, so it goes when it stops.
+    std::weak_ptr<std::function<void()>> self = step;
+    *step = [answer, tries, self] {
         if (QWidget* modal = QApplication::activeModalWidget();
             modal && modal->isVisible() && modal != FormTest2) {
             answer(modal);
-        } else if (++*tries < 1000) {
-            QTimer::singleShot(5, *step);
+        } else if (auto again = self.lock(); again && ++*tries < 1000) {
+            QTimer::singleShot(5, [again] { (*again)(); });
         }
     };
-    QTimer::singleShot(0, *step);
+    QTimer::singleShot(0, [step] { (*step)(); });
 }
 
 // Types text key by key; QTest::keyClicks takes Latin-1 only.
