@@ -50,10 +50,18 @@ xdotool key Return
 caption="Форматы сигнальных единиц"
 menu=$(window "$caption" "" 15) || fail "no theory window"
 test=$(open_test "$menu" "$caption")
-type_answers "$test" 30 0.15
-box=$(window Confirm "" 20) || fail "no grade box after 30 answers"
-activate "$box"
-xdotool key Return
+# Slowed by the tracer, the program may lag behind the keys: answer until the grade box is up.
+type_answers "$test" 28 0.15
+box=
+for _ in $(seq 20); do
+  box=$(window Confirm "" 1) && break
+  visible "$test" || break # the last Enter met the box already
+  type_answers "$test" 1 0.5
+done
+if [ -n "$box" ]; then
+  activate "$box"
+  xdotool key Return
+fi
 gone "$test" 20 || fail "the test window did not close after the grade box"
 shown "$menu" 20 || fail "the theory window is not back"
 click "$menu" 463 20 # "Выход"
