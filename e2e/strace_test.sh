@@ -35,7 +35,9 @@ fail() {
 start_window_manager
 
 # One trace file per process and thread, so that no call is split across lines.
+# The leak checker cannot run under a tracer; the other e2e tests check the program's leaks.
 env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   "$strace" -f -ff -qq -s 256 -o "$work/trace/t" -e trace=%file,%network,%process \
   "$program" &
 app=$!
