@@ -67,17 +67,33 @@ void Count(Result& r)
     r.ticks = instant->Ticks();
 }
 
+struct Timing
+{
+    double wall = 0, cpu = 0; // seconds
+};
+
+// Brings the play's window up, lets it settle and plays it from a tick boundary (its nominal
+// time counts whole ticks) with the pacer installed; `recorder`, if any, watches the steps.
+Timing TimePlay(const Play& play, StepRecorder* recorder = nullptr)
+{
+    play.show();
+    Settle();
+    canvas::LivePacer().WaitNextTick();
+    const double wall0 = WallSeconds(), cpu0 = CpuSeconds();
+    if (recorder)
+        recorder->Begin();
+    play.start();
+    if (recorder)
+        recorder->End();
+    return { WallSeconds() - wall0, CpuSeconds() - cpu0 };
+}
+
 void PlayLive(Result& r, StepRecorder& recorder)
 {
-    r.play.show();
-    Settle();
-    canvas::LivePacer().WaitNextTick(); // nominal time counts whole ticks: start on a boundary
-    const double wall0 = WallSeconds(), cpu0 = CpuSeconds();
-    recorder.Begin();
-    r.play.start();
-    recorder.End();
-    r.liveWall = WallSeconds() - wall0;
-    r.liveCpu = CpuSeconds() - cpu0;
+    const Timing live = TimePlay(r.play, &recorder);
+    r.liveWall = live.wall;
+    r.liveCpu = live.cpu;
+    // The last step's repaint comes after the play.
     const double repaint0 = App().RepaintSeconds();
     Settle(8);
     recorder.AddRepaint(App().RepaintSeconds() - repaint0);
@@ -86,14 +102,10 @@ void PlayLive(Result& r, StepRecorder& recorder)
 
 void PlaySpin(Result& r)
 {
-    r.play.show();
-    Settle();
     canvas::ScopedPacer<SpinPacer> spin;
-    canvas::LivePacer().WaitNextTick();
-    const double wall0 = WallSeconds(), cpu0 = CpuSeconds();
-    r.play.start();
-    r.spinWall = WallSeconds() - wall0;
-    r.spinCpu = CpuSeconds() - cpu0;
+    const Timing timing = TimePlay(r.play);
+    r.spinWall = timing.wall;
+    r.spinCpu = timing.cpu;
 }
 
 IsolatedStep MeasureStep(const Play& play, std::size_t index, int runs)
@@ -176,6 +188,93 @@ std::string Ms(double seconds, const char* format = "%.3f ms")
     return Format(format, seconds * 1e3);
 }
 
+
+std::vector<Result> Collect(const char* only)
+{
+    std::vector<Result> results;
+    for (auto plays : { TheoryPlays(), QuestionPlays() }) {
+        for (Play& play : plays) {
+            if (only && play.name.find(only) == std::string::npos)
+                continue;
+            Result r;
+            r.play = std::move(play);
+            results.push_back(std::move(r));
+        }
+    }
+    return results;
+}
+
+void LogHeaviest(const Result& r)
+{
+    const StepCost& live = r.steps[r.heaviest.index];
+    std::fprintf(stderr,
+        "step  %-34s opening %.3f ms (draw %.3f + repaint %.3f); heaviest #%zu %.3f ms "
+        "(draw %.3f + repaint %.3f; live %.3f + %.3f)\n",
+        r.play.name.c_str(), r.opening.median * 1e3, r.opening.drawMedian * 1e3,
+        r.opening.repaintMedian * 1e3, r.heaviest.index, r.heaviest.median * 1e3,
+        r.heaviest.drawMedian * 1e3, r.heaviest.repaintMedian * 1e3, live.draw * 1e3,
+        live.repaint * 1e3);
+}
+
+bool TimingRows(const std::vector<Result>& results, bool spin)
+{
+    bool met = true;
+    Timing live, spinning;
+    for (const Result& r : results) {
+        const double nominal = double(r.ticks) * canvas::kTickMs / 1000.0;
+        const double ratio = nominal > 0 ? r.liveWall / nominal : 0;
+        const double shown = std::round(ratio * 1000) / 1000;
+        met &= Row("animation timing: " + r.play.name,
+            Format("%.3f", ratio) + Format(" (%.3f s", r.liveWall) + Format(" / %.3f s)", nominal),
+            "1.00 to 1.02", shown >= 1.0 && shown <= 1.02);
+        live.wall += r.liveWall;
+        live.cpu += r.liveCpu;
+        spinning.wall += r.spinWall;
+        spinning.cpu += r.spinCpu;
+    }
+    if (live.wall > 0) {
+        const std::string plays
+            = " (" + std::to_string(results.size()) + " plays" + Format(", %.0f s)", live.wall);
+        met &= Row("animation processor cost, live pacer",
+            Format("%.3f", live.cpu / live.wall) + plays, "under 0.10", live.cpu / live.wall < 0.10);
+    }
+    if (spin && spinning.wall > 0) {
+        ReferenceRow("animation processor cost, spin-wait pacer",
+            Format("%.3f", spinning.cpu / spinning.wall) + " (same plays)",
+            "about 1.0: the design's wait");
+    }
+    return met;
+}
+
+std::string Parts(const IsolatedStep& step, int runs)
+{
+    return Ms(step.median) + " (draw " + Ms(step.drawMedian, "%.3f") + " + repaint "
+        + Ms(step.repaintMedian, "%.3f") + "), median of " + std::to_string(runs);
+}
+
+// The heaviest step of all plays measured again, kStepRuns times; beside it what Qt itself takes
+// to repaint, and the heaviest opening picture.
+bool StepRows(const std::vector<Result>& results)
+{
+    const auto byHeaviest = [](const Result& a, const Result& b) {
+        return a.heaviest.median < b.heaviest.median;
+    };
+    const auto byOpening = [](const Result& a, const Result& b) {
+        return a.opening.median < b.opening.median;
+    };
+    const Result& heaviest = *std::max_element(results.begin(), results.end(), byHeaviest);
+    const Result& opening = *std::max_element(results.begin(), results.end(), byOpening);
+    const IsolatedStep step = MeasureStep(heaviest.play, heaviest.heaviest.index, kStepRuns);
+    const bool met = Row("one animation step (heaviest: " + heaviest.play.name + ", step "
+            + std::to_string(step.index) + ")",
+        Parts(step, kStepRuns), "under 0.5 ms", step.median * 1e3 < kStepGoalMs);
+    ReferenceRow("window repaint floor: a plain Qt widget, small region",
+        Ms(RepaintFloorSeconds()) + " median", "what Qt takes on this display");
+    ReferenceRow("opening picture, before the first tick (heaviest: " + opening.play.name + ")",
+        Parts(opening.opening, kOpeningRuns), "no goal: drawn once, not paced");
+    return met;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -191,17 +290,9 @@ int main(int argc, char** argv)
     }
     InitApplication();
     CreateWindowSet(false);
-
-    std::vector<Result> results;
-    for (auto plays : { TheoryPlays(), QuestionPlays() }) {
-        for (Play& play : plays) {
-            if (only && play.name.find(only) == std::string::npos)
-                continue;
-            Result r;
-            r.play = std::move(play);
-            results.push_back(std::move(r));
-        }
-    }
+    std::vector<Result> results = Collect(only);
+    if (results.empty())
+        return 2;
 
     for (Result& r : results) {
         Count(r);
@@ -222,67 +313,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "spin  %-34s %8.3f s  cpu %.3f s\n", r.play.name.c_str(), r.spinWall,
             r.spinCpu);
     }
-    for (const Result& r : results)
-        LogSteps(r);
     for (Result& r : results) {
+        LogSteps(r);
         if (!steps)
-            break;
+            continue;
         MeasureSteps(r);
-        std::fprintf(stderr,
-            "step  %-34s opening %.3f ms (draw %.3f + repaint %.3f); heaviest #%zu %.3f ms "
-            "(draw %.3f + repaint %.3f; live %.3f + %.3f)\n",
-            r.play.name.c_str(), r.opening.median * 1e3, r.opening.drawMedian * 1e3,
-            r.opening.repaintMedian * 1e3, r.heaviest.index, r.heaviest.median * 1e3,
-            r.heaviest.drawMedian * 1e3, r.heaviest.repaintMedian * 1e3,
-            r.steps[r.heaviest.index].draw * 1e3, r.steps[r.heaviest.index].repaint * 1e3);
+        LogHeaviest(r);
     }
 
-    bool met = true;
-    double liveWall = 0, liveCpu = 0, spinWall = 0, spinCpu = 0;
-    const Result* heaviest = nullptr;
-    const Result* opening = nullptr;
-    for (const Result& r : results) {
-        const double nominal = double(r.ticks) * canvas::kTickMs / 1000.0;
-        const double ratio = nominal > 0 ? r.liveWall / nominal : 0;
-        const double shown = std::round(ratio * 1000) / 1000;
-        met &= Row("animation timing: " + r.play.name,
-            Format("%.3f", ratio) + Format(" (%.3f s", r.liveWall) + Format(" / %.3f s)", nominal),
-            "1.00 to 1.02", shown >= 1.0 && shown <= 1.02);
-        liveWall += r.liveWall;
-        liveCpu += r.liveCpu;
-        spinWall += r.spinWall;
-        spinCpu += r.spinCpu;
-        if (!heaviest || r.heaviest.median > heaviest->heaviest.median)
-            heaviest = &r;
-        if (!opening || r.opening.median > opening->opening.median)
-            opening = &r;
-    }
-    if (liveWall > 0) {
-        const std::string plays
-            = " (" + std::to_string(results.size()) + " plays" + Format(", %.0f s)", liveWall);
-        met &= Row("animation processor cost, live pacer",
-            Format("%.3f", liveCpu / liveWall) + plays, "under 0.10", liveCpu / liveWall < 0.10);
-    }
-    if (spinWall > 0) {
-        ReferenceRow("animation processor cost, spin-wait pacer",
-            Format("%.3f", spinCpu / spinWall) + " (same plays)", "about 1.0: the design's wait");
-    }
-    if (steps && heaviest) {
-        const IsolatedStep step = MeasureStep(heaviest->play, heaviest->heaviest.index, kStepRuns);
-        met &= Row("one animation step (heaviest: " + heaviest->play.name + ", step "
-                + std::to_string(step.index) + ")",
-            Ms(step.median) + " (draw " + Ms(step.drawMedian, "%.3f") + " + repaint "
-                + Ms(step.repaintMedian, "%.3f") + "), median of " + std::to_string(kStepRuns),
-            "under 0.5 ms", step.median * 1e3 < kStepGoalMs);
-        ReferenceRow("window repaint floor: a plain Qt widget, small region",
-            Ms(RepaintFloorSeconds()) + " median", "what Qt takes on this display");
-        ReferenceRow(
-            "opening picture, before the first tick (heaviest: " + opening->play.name + ")",
-            Ms(opening->opening.median) + " (draw " + Ms(opening->opening.drawMedian, "%.3f")
-                + " + repaint " + Ms(opening->opening.repaintMedian, "%.3f") + "), median of "
-                + std::to_string(kOpeningRuns),
-            "no goal: drawn once, not paced");
-    }
+    bool met = TimingRows(results, spin);
+    if (steps)
+        met &= StepRows(results);
     DestroyWindowSet();
     return met ? 0 : 1;
 }
