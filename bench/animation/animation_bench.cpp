@@ -188,7 +188,6 @@ std::string Ms(double seconds, const char* format = "%.3f ms")
     return Format(format, seconds * 1e3);
 }
 
-
 std::vector<Result> Collect(const char* only)
 {
     std::vector<Result> results;
@@ -236,7 +235,8 @@ bool TimingRows(const std::vector<Result>& results, bool spin)
         const std::string plays
             = " (" + std::to_string(results.size()) + " plays" + Format(", %.0f s)", live.wall);
         met &= Row("animation processor cost, live pacer",
-            Format("%.3f", live.cpu / live.wall) + plays, "under 0.10", live.cpu / live.wall < 0.10);
+            Format("%.3f", live.cpu / live.wall) + plays, "under 0.10",
+            live.cpu / live.wall < 0.10);
     }
     if (spin && spinning.wall > 0) {
         ReferenceRow("animation processor cost, spin-wait pacer",
@@ -256,12 +256,10 @@ std::string Parts(const IsolatedStep& step, int runs)
 // to repaint, and the heaviest opening picture.
 bool StepRows(const std::vector<Result>& results)
 {
-    const auto byHeaviest = [](const Result& a, const Result& b) {
-        return a.heaviest.median < b.heaviest.median;
-    };
-    const auto byOpening = [](const Result& a, const Result& b) {
-        return a.opening.median < b.opening.median;
-    };
+    const auto byHeaviest
+        = [](const Result& a, const Result& b) { return a.heaviest.median < b.heaviest.median; };
+    const auto byOpening
+        = [](const Result& a, const Result& b) { return a.opening.median < b.opening.median; };
     const Result& heaviest = *std::max_element(results.begin(), results.end(), byHeaviest);
     const Result& opening = *std::max_element(results.begin(), results.end(), byOpening);
     const IsolatedStep step = MeasureStep(heaviest.play, heaviest.heaviest.index, kStepRuns);
