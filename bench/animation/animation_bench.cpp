@@ -72,14 +72,16 @@ struct Timing
     double wall = 0, cpu = 0; // seconds
 };
 
-// Brings the play's window up, lets it settle and plays it from a tick boundary (its nominal
-// time counts whole ticks) with the pacer installed; `recorder`, if any, watches the steps.
+// Brings the play's window up, lets it settle and plays it just after a tick boundary with the
+// pacer installed, timed from that boundary (its nominal time counts whole ticks); `recorder`,
+// if any, watches the steps.
 Timing TimePlay(const Play& play, StepRecorder* recorder = nullptr)
 {
     play.show();
     Settle();
     canvas::LivePacer().WaitNextTick();
-    const double wall0 = WallSeconds(), cpu0 = CpuSeconds();
+    // From the tick the play starts in: its ticks end on tick boundaries.
+    const double wall0 = TickStartSeconds(), cpu0 = CpuSeconds();
     if (recorder)
         recorder->Begin();
     play.start();

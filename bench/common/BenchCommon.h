@@ -26,6 +26,18 @@ inline double WallSeconds()
     return Seconds(CLOCK_MONOTONIC);
 }
 
+// When the current tick began, on the wall clock: the last time t = milliseconds div 5 of the
+// pacer's clock (ui::TickCount, the same monotonic clock cut to 32 bits) grew.
+inline double TickStartSeconds()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const quint64 ns = quint64(ts.tv_sec) * 1000000000u + quint64(ts.tv_nsec);
+    const quint32 ms = quint32(ns / 1000000u);
+    const quint64 intoTick = quint64(ms % canvas::kTickMs) * 1000000u + ns % 1000000u;
+    return double(ns - intoTick) / 1e9;
+}
+
 // Processor time of the whole process, all threads.
 inline double CpuSeconds()
 {
