@@ -1,0 +1,228 @@
+#include "AnimatedGif.h"
+
+#include <QHash>
+#include <algorithm>
+#include <gif_lib.h>
+#include <vector>
+
+namespace lms {
+
+namespace {
+
+constexpr int kMaxColours = 256;
+
+int WriteToArray(GifFileType* gif, const GifByteType* data, int length)
+{
+    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
+    return length;
+}
+
+GifFileType* Gif(void* handle)
+{
+    return static_cast<GifFileType*>(handle);
+}
+
+// A colour map of a power-of-two size (giflib's rule), padded with black.
+ColorMapObject* MakeMap(const QVector<QRgb>& colours)
+{
+    int size = 2;
+    while (size < colours.size())
+        size *= 2;
+    std::vector<GifColorType> entries(std::size_t(size), GifColorType { 0, 0, 0 });
+    for (qsizetype i = 0; i < colours.size(); ++i) {
+        const QRgb c = colours[i];
+        entries[std::size_t(i)]
+            = GifColorType { GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c)) };
+    }
+    return GifMakeMapObject(size, entries.data());
+}
+
+// The distinct colours of a rectangle, in the order met; stops counting past 256.
+QVector<QRgb> ColoursOf(const QImage& picture, const QRect& rect)
+{
+    QVector<QRgb> colours;
+    QHash<QRgb, int> seen;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb c = line[x] | 0xFF000000u;
+            if (seen.contains(c))
+                continue;
+            seen.insert(c, int(colours.size()));
+            colours.push_back(c);
+            if (colours.size() > kMaxColours)
+                return colours;
+        }
+    }
+    return colours;
+}
+
+bool Covers(const QVector<QRgb>& table, const QVector<QRgb>& colours)
+{
+    return std::all_of(colours.cbegin(), colours.cend(),
+        [&](QRgb c) { return table.contains(c); });
+}
+
+} // namespace
+
+QRect ChangedRect(const QImage& a, const QImage& b)
+{
+    int left = a.width(), right = -1, top = a.height(), bottom = -1;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        int x0 = 0;
+        while (x0 < a.width() && la[x0] == lb[x0])
+            ++x0;
+        if (x0 == a.width())
+            continue;
+        int x1 = a.width() - 1;
+        while (la[x1] == lb[x1])
+            --x1;
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+AnimatedGif::AnimatedGif(QSize size)
+    : size_(size)
+{
+}
+
+AnimatedGif::~AnimatedGif()
+{
+    int error = 0;
+    if (gif_)
+        EGifCloseFile(Gif(gif_), &error);
+}
+
+AnimatedGif::Pending AnimatedGif::Encode(const QImage& picture, const QRect& rect) const
+{
+    Pending frame;
+    frame.rect = rect;
+    frame.indices.resize(qsizetype(rect.width()) * rect.height());
+    auto* out = reinterpret_cast<GifByteType*>(frame.indices.data());
+
+    const QVector<QRgb> colours = ColoursOf(picture, rect);
+    const bool global = !global_.isEmpty() && Covers(global_, colours);
+    if (global || colours.size() <= kMaxColours) {
+        const QVector<QRgb>& table = global ? global_ : colours;
+        if (!global)
+            frame.colours = colours;
+        QHash<QRgb, GifByteType> index;
+        for (qsizetype i = 0; i < table.size(); ++i)
+            index.insert(table[i], GifByteType(i));
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                *out++ = index.value(line[x] | 0xFF000000u);
+        }
+        return frame;
+    }
+
+    // More colours than a table holds: giflib's median cut chooses 256.
+    const std::size_t count = std::size_t(rect.width()) * std::size_t(rect.height());
+    std::vector<GifByteType> red(count), green(count), blue(count);
+    std::size_t i = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = rect.left(); x <= rect.right(); ++x, ++i) {
+            red[i] = GifByteType(qRed(line[x]));
+            green[i] = GifByteType(qGreen(line[x]));
+            blue[i] = GifByteType(qBlue(line[x]));
+        }
+    }
+    int mapSize = kMaxColours;
+    std::vector<GifColorType> map(kMaxColours);
+    GifQuantizeBuffer(unsigned(rect.width()), unsigned(rect.height()), &mapSize, red.data(),
+        green.data(), blue.data(), out, map.data());
+    for (int k = 0; k < mapSize; ++k)
+        frame.colours.push_back(qRgb(map[std::size_t(k)].Red, map[std::size_t(k)].Green,
+            map[std::size_t(k)].Blue));
+    return frame;
+}
+
+void AnimatedGif::AddFrame(const QImage& picture, int delayCs)
+{
+    const QImage frame = picture.convertToFormat(QImage::Format_RGB32);
+    if (frame.size() != size_ || failed_)
+        return;
+    if (shown_.isNull()) {
+        pending_ = Encode(frame, frame.rect());
+        // The first picture's colours become the file's own table, which later frames reuse.
+        global_ = pending_->colours;
+        pending_->colours.clear();
+        pending_->delayCs = delayCs;
+        shown_ = frame;
+        return;
+    }
+    const QRect changed = ChangedRect(shown_, frame);
+    if (changed.isEmpty()) {
+        if (pending_)
+            pending_->delayCs += delayCs;
+        return;
+    }
+    Flush();
+    pending_ = Encode(frame, changed);
+    pending_->delayCs = delayCs;
+    shown_ = frame;
+}
+
+void AnimatedGif::Flush()
+{
+    if (!pending_ || failed_)
+        return;
+    int error = 0;
+    if (!gif_) {
+        gif_ = EGifOpen(&out_, WriteToArray, &error);
+        if (!gif_) {
+            failed_ = true;
+            return;
+        }
+        EGifSetGifVersion(Gif(gif_), true);
+        ColorMapObject* map = MakeMap(global_);
+        failed_ = EGifPutScreenDesc(Gif(gif_), size_.width(), size_.height(), 8, 0, map)
+            == GIF_ERROR;
+        GifFreeMapObject(map);
+    }
+    const Pending& frame = *pending_;
+    GraphicsControlBlock control {};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.UserInputFlag = false;
+    control.DelayTime = std::max(1, frame.delayCs);
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    const std::size_t length = EGifGCBToExtension(&control, extension);
+    ColorMapObject* local = frame.colours.isEmpty() ? nullptr : MakeMap(frame.colours);
+    failed_ = failed_
+        || EGifPutExtension(Gif(gif_), GRAPHICS_EXT_FUNC_CODE, int(length), extension) == GIF_ERROR
+        || EGifPutImageDesc(Gif(gif_), frame.rect.left(), frame.rect.top(), frame.rect.width(),
+               frame.rect.height(), false, local)
+            == GIF_ERROR;
+    if (local)
+        GifFreeMapObject(local);
+    auto* line = reinterpret_cast<GifByteType*>(const_cast<char*>(frame.indices.constData()));
+    for (int y = 0; y < frame.rect.height() && !failed_; ++y, line += frame.rect.width())
+        failed_ = EGifPutLine(Gif(gif_), line, frame.rect.width()) == GIF_ERROR;
+    pending_.reset();
+    ++written_;
+}
+
+QByteArray AnimatedGif::Finish()
+{
+    Flush();
+    int error = 0;
+    if (gif_ && EGifCloseFile(Gif(gif_), &error) == GIF_ERROR)
+        failed_ = true;
+    gif_ = nullptr;
+    if (failed_)
+        return {};
+    return out_;
+}
+
+} // namespace lms

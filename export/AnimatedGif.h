@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+#include <QVector>
+#include <optional>
+
+namespace lms {
+
+// An animated GIF written frame by frame with giflib. Each frame after the first carries only the
+// rectangle that changed and is laid over the picture before it, so a unit moving a few pixels
+// costs a few hundred bytes. Colours are exact while a rectangle holds at most 256 of them (the
+// drawings' flat colours and their text's antialiasing do); beyond that giflib's quantizer picks
+// them. There is no loop extension: a browser plays the animation once and stays on its last
+// picture.
+class AnimatedGif
+{
+public:
+    explicit AnimatedGif(QSize size);
+    ~AnimatedGif();
+    AnimatedGif(const AnimatedGif&) = delete;
+    AnimatedGif& operator=(const AnimatedGif&) = delete;
+
+    // A picture of the given size that shows for `delayCs` hundredths of a second. A picture equal
+    // to the one before it lengthens that one instead.
+    void AddFrame(const QImage& picture, int delayCs);
+    // The file; empty when giflib failed. No frame may be added after it.
+    QByteArray Finish();
+
+    int Frames() const { return written_ + (pending_ ? 1 : 0); }
+
+private:
+    struct Pending
+    {
+        QRect rect;
+        QVector<QRgb> colours; // the frame's own colour table; empty: the global one
+        QByteArray indices; // rect.width() * rect.height(), row by row
+        int delayCs = 0;
+    };
+
+    void Flush();
+    Pending Encode(const QImage& picture, const QRect& rect) const;
+
+    QSize size_;
+    QImage shown_; // the picture as the frames so far leave it
+    QVector<QRgb> global_;
+    std::optional<Pending> pending_;
+    QByteArray out_;
+    void* gif_ = nullptr; // GifFileType
+    bool failed_ = false;
+    int written_ = 0;
+};
+
+// The smallest rectangle holding every pixel in which a and b (of one size and format) differ.
+QRect ChangedRect(const QImage& a, const QImage& b);
+
+} // namespace lms

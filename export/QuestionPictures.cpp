@@ -1,0 +1,118 @@
+#include "QuestionPictures.h"
+
+#include "AnimatedGif.h"
+#include "canvas/Chart.h"
+#include "canvas/Pacer.h"
+#include "test/drawings/QuestionAnimas.h"
+#include "test/drawings/QuestionDiagrams.h"
+#include "ui/Fonts.h"
+
+#include <QBuffer>
+
+namespace lms {
+
+namespace {
+
+// A surface of the design size that is never shown. Its picture has the pixel ratio of the
+// screen, which the export runs on the offscreen platform at 1.
+class Surface
+{
+public:
+    Surface(QSize size, const canvas::ChartBackdrop& backdrop)
+    {
+        ui::InstallFontSubstitutions();
+        chart.resize(size);
+        chart.SetBackdrop(backdrop);
+    }
+    canvas::Chart chart;
+};
+
+// Instead of waiting, hands the surface's picture to the GIF at every frame boundary the wait
+// passes: a picture drawn before a wait of n ticks is on screen for those n ticks.
+class FrameCapture : public canvas::Pacer
+{
+public:
+    FrameCapture(const canvas::Chart& chart, AnimatedGif& gif, int ticksPerFrame)
+        : chart_(chart)
+        , gif_(gif)
+        , ticksPerFrame_(std::max(1, ticksPerFrame))
+    {
+    }
+
+    void WaitTicks(int n) override
+    {
+        if (n <= 0)
+            return;
+        const qint64 end = now_ + n;
+        while (nextFrame_ < end) {
+            gif_.AddFrame(chart_.Picture(), DelayCs());
+            nextFrame_ += ticksPerFrame_;
+        }
+        now_ = end;
+    }
+
+    // The last picture, drawn after the last wait.
+    void Finish() { gif_.AddFrame(chart_.Picture(), DelayCs()); }
+    qint64 Ticks() const { return now_; }
+
+private:
+    int DelayCs() const { return ticksPerFrame_ * canvas::kTickMs / 10; }
+
+    const canvas::Chart& chart_;
+    AnimatedGif& gif_;
+    int ticksPerFrame_;
+    qint64 now_ = 0;
+    qint64 nextFrame_ = 0;
+};
+
+// The fixed colours, pen first, in the order the drawings draw theirs.
+quint32 FixedColour(quint32 /*bound*/, int& drawn)
+{
+    return drawn++ % 2 == 0 ? kDiagramPen : kDiagramBrush;
+}
+
+} // namespace
+
+QImage DrawDiagram(qint32 image)
+{
+    Surface surface(kDiagramSize, quiz::ChartImageBackdrop());
+    int drawn = 0;
+    const quiz::DrawFn fixed = [&drawn](quint32 bound) { return FixedColour(bound, drawn); };
+    if (!quiz::DrawQuestionDiagram(surface.chart, image, fixed))
+        return {};
+    return surface.chart.Picture().copy();
+}
+
+QByteArray DiagramPng(qint32 image)
+{
+    const QImage picture = DrawDiagram(image);
+    if (picture.isNull())
+        return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+AnimaGif DrawAnimaGif(qint32 anima, int ticksPerFrame)
+{
+    if (!quiz::FindAnimaScript(anima))
+        return {};
+    Surface surface(kAnimaSize, quiz::ChartAnimaBackdrop());
+    AnimatedGif gif(surface.chart.Picture().size());
+    AnimaGif result;
+    {
+        canvas::ScopedPacer<FrameCapture> capture(surface.chart, gif, ticksPerFrame);
+        quiz::DrawAnimaFrame(surface.chart);
+        quiz::PlayAnimaScript(surface.chart, anima);
+        capture->Finish();
+        result.ticks = capture->Ticks();
+    }
+    result.frames = gif.Frames();
+    result.file = gif.Finish();
+    result.last = surface.chart.Picture().copy();
+    return result;
+}
+
+} // namespace lms
