@@ -1,5 +1,7 @@
 #include "TeacherCommands.h"
 
+#include "LmsExportCommand.h"
+
 #include <cstring>
 #include <iterator>
 
@@ -13,6 +15,8 @@ struct TeacherCommand {
 };
 
 constexpr TeacherCommand kCommands[] = {
+    { "--export-moodle-xml", RunExportMoodleXml },
+    { "--export-gift", RunExportGift },
     { nullptr, nullptr }, // end of the table
 };
 

@@ -182,6 +182,11 @@ bool DrawLinkSetDiagram(canvas::Chart& ChartImage, qint32 image, const DrawFn& d
     return true;
 }
 
+bool HasQuestionDiagram(qint32 image)
+{
+    return Find(kLinkSets, image) || Find(kRoutingLabels, image);
+}
+
 bool DrawQuestionDiagram(canvas::Chart& ChartImage, qint32 image, const DrawFn& draw)
 {
     return DrawLinkSetDiagram(ChartImage, image, draw)

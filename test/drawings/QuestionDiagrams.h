@@ -31,6 +31,8 @@ inline constexpr quint32 kLinkSetBrushBound = 526397646;
 bool DrawRoutingDiagram(canvas::Chart& ChartImage, qint32 image, const DrawFn& draw);
 // Ids 234 to 237: the link set between ПСа and ПСb, the link to align in red; false for others.
 bool DrawLinkSetDiagram(canvas::Chart& ChartImage, qint32 image, const DrawFn& draw);
+// Whether a picture id has a diagram.
+bool HasQuestionDiagram(qint32 image);
 // The diagram of a picture id, or nothing (and no draws) for an id without one.
 bool DrawQuestionDiagram(canvas::Chart& ChartImage, qint32 image, const DrawFn& draw);
 

@@ -1,0 +1,49 @@
+#include "LmsExport.h"
+
+#include "Gift.h"
+#include "MoodleXml.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <functional>
+
+namespace lms {
+
+namespace {
+
+ExportResult Export(const QString& dir, std::span<const LabBank> labs, const char* suffix,
+    const std::function<QByteArray(const LabBank&)>& write)
+{
+    ExportResult result;
+    const QDir folder(dir);
+    if (!folder.mkpath(QStringLiteral("."))) {
+        result.error = QStringLiteral("cannot create the folder %1").arg(dir);
+        return result;
+    }
+    for (const LabBank& lab : labs) {
+        const QString path = folder.filePath(QStringLiteral("lab%1%2").arg(lab.number).arg(QLatin1String(suffix)));
+        // Written aside and renamed when complete: an interrupted export leaves no half file.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(write(lab)) < 0 || !file.commit()) {
+            result.error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+            return result;
+        }
+        result.written.push_back(path);
+    }
+    return result;
+}
+
+} // namespace
+
+ExportResult ExportMoodleXml(const QString& dir, std::span<const LabBank> labs)
+{
+    const PictureFn pictures = DrawnPictures();
+    return Export(dir, labs, ".xml", [&](const LabBank& lab) { return MoodleXml(lab, pictures); });
+}
+
+ExportResult ExportGift(const QString& dir, std::span<const LabBank> labs)
+{
+    return Export(dir, labs, ".gift.txt", GiftText);
+}
+
+} // namespace lms
