@@ -37,23 +37,19 @@ ColorMapObject* MakeMap(const QVector<QRgb>& colours)
     return GifMakeMapObject(size, entries.data());
 }
 
-// The distinct colours of a rectangle, in the order met; stops counting past 256.
-QVector<QRgb> ColoursOf(const QImage& picture, const QRect& rect)
+// The colours of a rectangle by how many of its pixels have them, most used first.
+QVector<QRgb> ColoursByUse(const QImage& picture, const QRect& rect)
 {
-    QVector<QRgb> colours;
-    QHash<QRgb, int> seen;
+    QHash<QRgb, int> uses;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            const QRgb c = line[x] | 0xFF000000u;
-            if (seen.contains(c))
-                continue;
-            seen.insert(c, int(colours.size()));
-            colours.push_back(c);
-            if (colours.size() > kMaxColours)
-                return colours;
-        }
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++uses[line[x] | 0xFF000000u];
     }
+    QVector<QRgb> colours(uses.keyBegin(), uses.keyEnd());
+    std::stable_sort(colours.begin(), colours.end(), [&](QRgb a, QRgb b) {
+        return uses.value(a) != uses.value(b) ? uses.value(a) > uses.value(b) : a < b;
+    });
     return colours;
 }
 
@@ -108,7 +104,7 @@ AnimatedGif::Pending AnimatedGif::Encode(const QImage& picture, const QRect& rec
     frame.indices.resize(qsizetype(rect.width()) * rect.height());
     auto* out = reinterpret_cast<GifByteType*>(frame.indices.data());
 
-    const QVector<QRgb> colours = ColoursOf(picture, rect);
+    const QVector<QRgb> colours = ColoursByUse(picture, rect);
     const bool global = !global_.isEmpty() && Covers(global_, colours);
     if (global || colours.size() <= kMaxColours) {
         const QVector<QRgb>& table = global ? global_ : colours;
@@ -125,25 +121,15 @@ AnimatedGif::Pending AnimatedGif::Encode(const QImage& picture, const QRect& rec
         return frame;
     }
 
-    // More colours than a table holds: giflib's median cut chooses 256.
-    const std::size_t count = std::size_t(rect.width()) * std::size_t(rect.height());
-    std::vector<GifByteType> red(count), green(count), blue(count);
-    std::size_t i = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = rect.left(); x <= rect.right(); ++x, ++i) {
-            red[i] = GifByteType(qRed(line[x]));
-            green[i] = GifByteType(qGreen(line[x]));
-            blue[i] = GifByteType(qBlue(line[x]));
-        }
+    // More colours than a table holds: the drawings' flat colours are the most used and stay
+    // exact; the rarer shades of antialiased text take the nearest of them.
+    frame.colours = colours.mid(0, kMaxColours);
+    const QImage indexed
+        = picture.copy(rect).convertToFormat(QImage::Format_Indexed8, frame.colours, Qt::ThresholdDither);
+    for (int y = 0; y < rect.height(); ++y) {
+        const uchar* line = indexed.constScanLine(y);
+        out = std::copy(line, line + rect.width(), out);
     }
-    int mapSize = kMaxColours;
-    std::vector<GifColorType> map(kMaxColours);
-    GifQuantizeBuffer(unsigned(rect.width()), unsigned(rect.height()), &mapSize, red.data(),
-        green.data(), blue.data(), out, map.data());
-    for (int k = 0; k < mapSize; ++k)
-        frame.colours.push_back(qRgb(map[std::size_t(k)].Red, map[std::size_t(k)].Green,
-            map[std::size_t(k)].Blue));
     return frame;
 }
 
