@@ -1,6 +1,7 @@
 #include "AnimatedGif.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <gif_lib.h>
 #include <vector>
@@ -10,6 +11,8 @@ namespace lms {
 namespace {
 
 constexpr int kMaxColours = 256;
+// Of a full table, the entries kept for the most used colours; the rest for rarer shades.
+constexpr int kExactColours = 128;
 
 int WriteToArray(GifFileType* gif, const GifByteType* data, int length)
 {
@@ -51,6 +54,37 @@ QVector<QRgb> ColoursByUse(const QImage& picture, const QRect& rect)
         return uses.value(a) != uses.value(b) ? uses.value(a) > uses.value(b) : a < b;
     });
     return colours;
+}
+
+// Up to kMaxColours - kExactColours colours standing for the pixels of the rare colours.
+QVector<QRgb> RareShades(const QImage& picture, const QRect& rect, const QVector<QRgb>& rare)
+{
+    const QSet<QRgb> wanted(rare.cbegin(), rare.cend());
+    std::vector<GifByteType> red, green, blue;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (!wanted.contains(line[x] | 0xFF000000u))
+                continue;
+            red.push_back(GifByteType(qRed(line[x])));
+            green.push_back(GifByteType(qGreen(line[x])));
+            blue.push_back(GifByteType(qBlue(line[x])));
+        }
+    }
+    int size = kMaxColours - kExactColours;
+    std::vector<GifColorType> map(static_cast<std::size_t>(size));
+    std::vector<GifByteType> unused(red.size());
+    if (red.empty()
+        || GifQuantizeBuffer(unsigned(red.size()), 1, &size, red.data(), green.data(), blue.data(),
+               unused.data(), map.data())
+            == GIF_ERROR)
+        return {};
+    QVector<QRgb> shades;
+    for (int k = 0; k < size; ++k) {
+        const GifColorType& c = map[std::size_t(k)];
+        shades.push_back(qRgb(c.Red, c.Green, c.Blue));
+    }
+    return shades;
 }
 
 bool Covers(const QVector<QRgb>& table, const QVector<QRgb>& colours)
@@ -122,10 +156,12 @@ AnimatedGif::Pending AnimatedGif::Encode(const QImage& picture, const QRect& rec
     }
 
     // More colours than a table holds: the drawings' flat colours are the most used and stay
-    // exact; the rarer shades of antialiased text take the nearest of them.
-    frame.colours = colours.mid(0, kMaxColours);
-    const QImage indexed
-        = picture.copy(rect).convertToFormat(QImage::Format_Indexed8, frame.colours, Qt::ThresholdDither);
+    // exact; giflib's quantizer picks a few more among the rare shades of antialiased text, and
+    // each pixel takes the nearest colour of the table.
+    frame.colours = colours.mid(0, kExactColours);
+    frame.colours += RareShades(picture, rect, colours.mid(kExactColours));
+    const QImage indexed = picture.copy(rect).convertToFormat(
+        QImage::Format_Indexed8, frame.colours, Qt::ThresholdDither);
     for (int y = 0; y < rect.height(); ++y) {
         const uchar* line = indexed.constScanLine(y);
         out = std::copy(line, line + rect.width(), out);

@@ -11,9 +11,9 @@ namespace lms {
 
 // An animated GIF written frame by frame with giflib. Each frame after the first carries only the
 // rectangle that changed and is laid over the picture before it, so a unit moving a few pixels
-// costs a few hundred bytes. Colours are exact while a rectangle holds at most 256 of them (the
-// drawings' flat colours and their text's antialiasing do); beyond that giflib's quantizer picks
-// them. There is no loop extension: a browser plays the animation once and stays on its last
+// costs a few hundred bytes. Colours are exact while a rectangle holds at most 256 of them; in one
+// that holds more (a whole picture, with the antialiased shades of its texts) the 128 most used
+// stay exact and giflib's quantizer picks the rest of the table. There is no loop extension: a browser plays the animation once and stays on its last
 // picture.
 class AnimatedGif
 {

@@ -190,7 +190,7 @@ private slots:
         // and lasts as long as the play.
         const auto near = [](const QImage& got, const QImage& want) {
             const Difference d = Compare(got, want);
-            return d.share < 0.02 && d.worst <= 48;
+            return d.share < 0.02 && d.worst <= 24;
         };
         QVERIFY(near(decoded.frames.last(), Rgb32(gif.last)));
         qint64 shownUntil = 0;
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(decoded.frames.size(), 1);
         const QImage& got = decoded.frames[0];
         QCOMPARE(got.pixel(30, 40), picture.pixel(30, 40));
-        QVERIFY(Compare(got, picture).worst <= 32);
+        QVERIFY(Compare(got, picture).worst <= 40);
     }
 };
 
