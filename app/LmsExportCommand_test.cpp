@@ -1,0 +1,145 @@
+#include "Labs_Hello.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The export modes of the real program, run as a teacher runs them: from a shell with no display.
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out, err;
+};
+
+Run Oks7(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment;
+    environment.insert("PATH", qEnvironmentVariable("PATH"));
+    environment.insert("HOME", QDir::tempPath());
+    process.setProcessEnvironment(environment); // no DISPLAY, no QT_QPA_PLATFORM
+    process.start(QStringLiteral(OKS7_BINARY), arguments);
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return { process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+        QString::fromLocal8Bit(process.readAllStandardError()) };
+}
+
+// Each mode runs once, into a folder that does not exist yet; the tests share its files.
+struct Exported
+{
+    QString dir;
+    Run run;
+};
+
+const Exported& ExportOnce(const QString& option)
+{
+    static QTemporaryDir temp;
+    static QHash<QString, Exported> runs;
+    if (!runs.contains(option)) {
+        const QString dir = temp.filePath(option.mid(2) + "/new");
+        runs.insert(option, { dir, Oks7({ option, dir }) });
+    }
+    return runs[option];
+}
+
+QString Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class LmsExportCommandTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesFourFiles_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("category"); // how a file names the lab's category
+        QTest::newRow("Moodle XML") << "--export-moodle-xml" << ".xml" << "<text>$course$/top/%1</text>";
+        QTest::newRow("GIFT") << "--export-gift" << ".gift.txt" << "$CATEGORY: $course$/top/%1\n";
+    }
+    void writesFourFiles()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, suffix);
+        QFETCH(QString, category);
+        const auto& [dir, run] = ExportOnce(option);
+        QCOMPARE(run.status, 0);
+        QStringList written;
+        for (int n = 1; n <= 4; ++n) {
+            const QString path = QDir(dir).filePath(QString("lab%1%2").arg(n).arg(suffix));
+            written.push_back(path);
+            QVERIFY2(Read(path).contains(category.arg(LabTitle(n))), qPrintable(path));
+        }
+        QCOMPARE(run.out.split('\n', Qt::SkipEmptyParts), written);
+    }
+
+    // The diagrams of labs 1 and 2 and the animations of labs 3 and 4 travel in the XML files.
+    void pictures_data()
+    {
+        QTest::addColumn<int>("lab");
+        QTest::addColumn<int>("pngs");
+        QTest::addColumn<int>("gifs");
+        QTest::newRow("lab 1") << 1 << 8 << 0;
+        QTest::newRow("lab 2") << 2 << 7 << 0;
+        QTest::newRow("lab 3") << 3 << 0 << 10;
+        QTest::newRow("lab 4") << 4 << 0 << 28;
+    }
+    void pictures()
+    {
+        QFETCH(int, lab);
+        QFETCH(int, pngs);
+        QFETCH(int, gifs);
+        const auto& [dir, run] = ExportOnce("--export-moodle-xml");
+        QCOMPARE(run.status, 0);
+        const QString xml = Read(QDir(dir).filePath(QString("lab%1.xml").arg(lab)));
+        static const QRegularExpression file("<file name=\"[^\"]+\\.(png|gif)\" path=\"/\" encoding=\"base64\">");
+        int png = 0, gif = 0;
+        for (auto m = file.globalMatch(xml); m.hasNext();)
+            ++(m.next().captured(1) == "png" ? png : gif);
+        QCOMPARE(png, pngs);
+        QCOMPARE(gif, gifs);
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no folder") << QStringList { "--export-gift" } << 2 << "usage: oks7 --export-gift DIR";
+        QTest::newRow("an empty folder name") << QStringList { "--export-moodle-xml", "" } << 2
+                                              << "usage: oks7 --export-moodle-xml DIR";
+        QTest::newRow("a folder inside a file") << QStringList { "--export-gift", "FILE/sub" } << 1
+                                                << "cannot create the folder";
+    }
+    void refused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QTemporaryDir temp;
+        QFile plain(temp.filePath("FILE"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        arguments.replaceInStrings("FILE", plain.fileName());
+        const Run run = Oks7(arguments);
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(LmsExportCommandTest)
+#include "LmsExportCommand_test.moc"
