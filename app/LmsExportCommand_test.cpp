@@ -67,8 +67,12 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("category"); // how a file names the lab's category
-        QTest::newRow("Moodle XML") << "--export-moodle-xml" << ".xml" << "<text>$course$/top/%1</text>";
-        QTest::newRow("GIFT") << "--export-gift" << ".gift.txt" << "$CATEGORY: $course$/top/%1\n";
+        QTest::newRow("Moodle XML") << "--export-moodle-xml"
+                                    << ".xml"
+                                    << "<text>$course$/top/%1</text>";
+        QTest::newRow("GIFT") << "--export-gift"
+                              << ".gift.txt"
+                              << "$CATEGORY: $course$/top/%1\n";
     }
     void writesFourFiles()
     {
@@ -105,7 +109,8 @@ private slots:
         const auto& [dir, run] = ExportOnce("--export-moodle-xml");
         QCOMPARE(run.status, 0);
         const QString xml = Read(QDir(dir).filePath(QString("lab%1.xml").arg(lab)));
-        static const QRegularExpression file("<file name=\"[^\"]+\\.(png|gif)\" path=\"/\" encoding=\"base64\">");
+        static const QRegularExpression file(
+            "<file name=\"[^\"]+\\.(png|gif)\" path=\"/\" encoding=\"base64\">");
         int png = 0, gif = 0;
         for (auto m = file.globalMatch(xml); m.hasNext();)
             ++(m.next().captured(1) == "png" ? png : gif);
@@ -118,11 +123,12 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no folder") << QStringList { "--export-gift" } << 2 << "usage: oks7 --export-gift DIR";
+        QTest::newRow("no folder")
+            << QStringList { "--export-gift" } << 2 << "usage: oks7 --export-gift DIR";
         QTest::newRow("an empty folder name") << QStringList { "--export-moodle-xml", "" } << 2
                                               << "usage: oks7 --export-moodle-xml DIR";
-        QTest::newRow("a folder inside a file") << QStringList { "--export-gift", "FILE/sub" } << 1
-                                                << "cannot create the folder";
+        QTest::newRow("a folder inside a file")
+            << QStringList { "--export-gift", "FILE/sub" } << 1 << "cannot create the folder";
     }
     void refused()
     {

@@ -89,8 +89,7 @@ QVector<QRgb> RareShades(const QImage& picture, const QRect& rect, const QVector
 
 bool Covers(const QVector<QRgb>& table, const QVector<QRgb>& colours)
 {
-    return std::all_of(colours.cbegin(), colours.cend(),
-        [&](QRgb c) { return table.contains(c); });
+    return std::all_of(colours.cbegin(), colours.cend(), [&](QRgb c) { return table.contains(c); });
 }
 
 } // namespace
@@ -208,8 +207,8 @@ void AnimatedGif::Flush()
         }
         EGifSetGifVersion(Gif(gif_), true);
         ColorMapObject* map = MakeMap(global_);
-        failed_ = EGifPutScreenDesc(Gif(gif_), size_.width(), size_.height(), 8, 0, map)
-            == GIF_ERROR;
+        failed_
+            = EGifPutScreenDesc(Gif(gif_), size_.width(), size_.height(), 8, 0, map) == GIF_ERROR;
         GifFreeMapObject(map);
     }
     const Pending& frame = *pending_;

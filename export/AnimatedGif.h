@@ -13,8 +13,8 @@ namespace lms {
 // rectangle that changed and is laid over the picture before it, so a unit moving a few pixels
 // costs a few hundred bytes. Colours are exact while a rectangle holds at most 256 of them; in one
 // that holds more (a whole picture, with the antialiased shades of its texts) the 128 most used
-// stay exact and giflib's quantizer picks the rest of the table. There is no loop extension: a browser plays the animation once and stays on its last
-// picture.
+// stay exact and giflib's quantizer picks the rest of the table. There is no loop extension: a
+// browser plays the animation once and stays on its last picture.
 class AnimatedGif
 {
 public:

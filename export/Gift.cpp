@@ -68,8 +68,8 @@ QByteArray GiftText(const LabBank& lab)
 {
     QString gift;
     gift += Line(QStringLiteral(u"// ОКС №7, лабораторная работа %1: %2")
-            .arg(lab.number)
-            .arg(lab.title.trimmed()));
+                     .arg(lab.number)
+                     .arg(lab.title.trimmed()));
     // The LMS takes the category line as it stands, without undoing escapes.
     gift += Line(QStringLiteral("$CATEGORY: ") + CategoryPath(lab.title));
     gift += u'\n';

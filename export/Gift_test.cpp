@@ -154,18 +154,6 @@ GiftFile ReadGift(const QByteArray& data)
     return file;
 }
 
-const lms::LabBank& Lab(int n)
-{
-    static const QList<lms::LabBank> labs {
-        { 1, "Форматы сигнальных единиц", &VoprosyLab1 },
-        { 2, "Процедура вхождения в связь (фазирование)", &VoprosyLab2 },
-        { 3, "Метод превентивного циклического повторения", &VoprosyLab3 },
-        { 4, " Основной (базовый) метод защиты от ошибок ", &VoprosyLab4 },
-        fixture::Lab(),
-    };
-    return labs.at(n == 9 ? 4 : n - 1);
-}
-
 // A text as the LMS keeps it from GIFT: line breaks are LF, the ends trimmed.
 QString Kept(const QString& text)
 {
@@ -199,14 +187,15 @@ private slots:
     void roundTrip()
     {
         QFETCH(int, lab);
-        const GiftFile gift = ReadGift(lms::GiftText(Lab(lab)));
+        const GiftFile gift = ReadGift(lms::GiftText(fixture::LabOrFixture(lab)));
         QVERIFY2(gift.error.isEmpty(), qPrintable(gift.error));
-        QCOMPARE(gift.categories, QStringList { lms::CategoryPath(Lab(lab).title).trimmed() });
+        QCOMPARE(gift.categories,
+            QStringList { lms::CategoryPath(fixture::LabOrFixture(lab).title).trimmed() });
         QCOMPARE(gift.questions.size(), BankSize);
 
         QStringList names;
         for (int i = 0; i < BankSize; ++i) {
-            const vopr& v = Lab(lab).bank->at(std::size_t(i));
+            const vopr& v = fixture::LabOrFixture(lab).bank->at(std::size_t(i));
             const GiftQuestion& q = gift.questions[i];
             names.push_back(q.name);
             QCOMPARE(q.format, "plain");
@@ -250,18 +239,24 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("escaped");
-        QTest::newRow("every special character") << R"(~=#{}:\)" << R"(\~\=\#\{\}\:\\)";
-        QTest::newRow("CR LF and LF are line breaks") << "a\r\nb\nc" << R"(a\nb\nc)";
-        QTest::newRow("an empty line stays") << "a\r\n\r\nb" << R"(a\n\nb)";
-        QTest::newRow("spaces and look-alikes untouched") << " Kaким  ПСb " << " Kaким  ПСb ";
-        QTest::newRow("a lone CR") << "a\rb" << R"(a\nb)";
+        QTest::newRow("every special character") << R"(~=#{}:\)"
+                                                 << R"(\~\=\#\{\}\:\\)";
+        QTest::newRow("CR LF and LF are line breaks") << "a\r\nb\nc"
+                                                      << R"(a\nb\nc)";
+        QTest::newRow("an empty line stays") << "a\r\n\r\nb"
+                                             << R"(a\n\nb)";
+        QTest::newRow("spaces and look-alikes untouched") << " Kaким  ПСb "
+                                                          << " Kaким  ПСb ";
+        QTest::newRow("a lone CR") << "a\rb"
+                                   << R"(a\nb)";
     }
     void escaped()
     {
         QFETCH(QString, text);
         QFETCH(QString, escaped);
         QCOMPARE(lms::GiftEscaped(text), escaped);
-        QCOMPARE(Unprotect(Protect(escaped)), QString(text).replace("\r\n", "\n").replace('\r', '\n'));
+        QCOMPARE(
+            Unprotect(Protect(escaped)), QString(text).replace("\r\n", "\n").replace('\r', '\n'));
     }
 };
 

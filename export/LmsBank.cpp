@@ -10,8 +10,8 @@ namespace lms {
 namespace {
 
 // 100 / k as the LMS lists it, for k right variants (a Vari holds at most 7).
-constexpr std::array<const char*, 8> kShares { "", "100", "50", "33.33333", "25", "20",
-    "16.66667", "14.28571" };
+constexpr std::array<const char*, 8> kShares { "", "100", "50", "33.33333", "25", "20", "16.66667",
+    "14.28571" };
 
 } // namespace
 

@@ -21,7 +21,8 @@ ExportResult Export(const QString& dir, std::span<const LabBank> labs, const cha
         return result;
     }
     for (const LabBank& lab : labs) {
-        const QString path = folder.filePath(QStringLiteral("lab%1%2").arg(lab.number).arg(QLatin1String(suffix)));
+        const QString path
+            = folder.filePath(QStringLiteral("lab%1%2").arg(lab.number).arg(QLatin1String(suffix)));
         // Written aside and renamed when complete: an interrupted export leaves no half file.
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(write(lab)) < 0 || !file.commit()) {

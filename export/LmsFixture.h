@@ -23,8 +23,8 @@ inline const std::array<vopr, 4>& Records()
             // "Kaкиe" starts with a Latin K and a, and ends in a Latin e.
             .vopros = u"Kaкиe утверждения верны :\nline two"_s,
             .vybor = true,
-            .vari = { u"a<b & c>d"_s, u"e=f ~g"_s, u"#{h}: \\"_s, u" lead and trail "_s,
-                u"ЗHСЕ"_s },
+            .vari
+            = { u"a<b & c>d"_s, u"e=f ~g"_s, u"#{h}: \\"_s, u" lead and trail "_s, u"ЗHСЕ"_s },
             .verno = { true, false, true, false, true },
         },
         {
@@ -56,6 +56,19 @@ inline const Bank& Bank()
 inline lms::LabBank Lab()
 {
     return { 9, u" Lab / with {special} : title "_s, &Bank() };
+}
+
+// Labs 1 to 4 with the program's titles, and the fixture as lab 9.
+inline const lms::LabBank& LabOrFixture(int n)
+{
+    static const std::array<lms::LabBank, 5> labs { {
+        { 1, u"Форматы сигнальных единиц"_s, &VoprosyLab1 },
+        { 2, u"Процедура вхождения в связь (фазирование)"_s, &VoprosyLab2 },
+        { 3, u"Метод превентивного циклического повторения"_s, &VoprosyLab3 },
+        { 4, u" Основной (базовый) метод защиты от ошибок "_s, &VoprosyLab4 },
+        Lab(),
+    } };
+    return labs.at(n == 9 ? 4 : std::size_t(n - 1));
 }
 
 } // namespace fixture

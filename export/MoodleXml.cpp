@@ -117,7 +117,8 @@ void WriteMultichoice(QXmlStreamWriter& xml, const vopr& question)
     // The program lists the variants in bank order, unnumbered.
     xml.writeTextElement(QStringLiteral("shuffleanswers"), QStringLiteral("false"));
     xml.writeTextElement(QStringLiteral("answernumbering"), QStringLiteral("none"));
-    for (const char* feedback : { "correctfeedback", "partiallycorrectfeedback", "incorrectfeedback" })
+    for (const char* feedback :
+        { "correctfeedback", "partiallycorrectfeedback", "incorrectfeedback" })
         WriteTextElement(xml, QLatin1String(feedback), {}, "plain_text");
     for (std::size_t k = 0; k < question.vari.size(); ++k) {
         if (!question.vari[k].isEmpty())
@@ -130,9 +131,10 @@ void WriteQuestion(QXmlStreamWriter& xml, const LabBank& lab, int position, cons
 {
     const bool choice = KindOf(question) == VoprKind::Choice;
     xml.writeStartElement(QStringLiteral("question"));
-    xml.writeAttribute(
-        QStringLiteral("type"), choice ? QStringLiteral("multichoice") : QStringLiteral("shortanswer"));
-    WriteHeader(xml, lab, position, question, pictures ? pictures(lab.number, position, question) : std::nullopt);
+    xml.writeAttribute(QStringLiteral("type"),
+        choice ? QStringLiteral("multichoice") : QStringLiteral("shortanswer"));
+    WriteHeader(xml, lab, position, question,
+        pictures ? pictures(lab.number, position, question) : std::nullopt);
     if (choice)
         WriteMultichoice(xml, question);
     else
@@ -180,8 +182,8 @@ PictureFn DrawnPictures()
     // Ids are shared by several questions; each is drawn once.
     auto diagrams = std::make_shared<QHash<qint32, QByteArray>>();
     auto animas = std::make_shared<QHash<qint32, QByteArray>>();
-    return [diagrams, animas](int lab, int position, const vopr& question)
-               -> std::optional<QuestionPicture> {
+    return [diagrams, animas](
+               int lab, int position, const vopr& question) -> std::optional<QuestionPicture> {
         const Picture kind = PictureOf(question);
         if (kind == Picture::None)
             return std::nullopt;

@@ -119,25 +119,13 @@ XmlQuiz ReadQuiz(const QByteArray& data)
     return quiz;
 }
 
-const lms::LabBank& Lab(int n)
-{
-    static const QList<lms::LabBank> labs {
-        { 1, "Форматы сигнальных единиц", &VoprosyLab1 },
-        { 2, "Процедура вхождения в связь (фазирование)", &VoprosyLab2 },
-        { 3, "Метод превентивного циклического повторения", &VoprosyLab3 },
-        { 4, " Основной (базовый) метод защиты от ошибок ", &VoprosyLab4 },
-        fixture::Lab(),
-    };
-    return labs.at(n == 9 ? 4 : n - 1);
-}
-
 // Each lab's file is written once, with the drawn pictures, and shared by the tests.
 const QByteArray& File(int n)
 {
     static QHash<int, QByteArray> files;
     static const lms::PictureFn pictures = lms::DrawnPictures();
     if (!files.contains(n))
-        files.insert(n, lms::MoodleXml(Lab(n), pictures));
+        files.insert(n, lms::MoodleXml(fixture::LabOrFixture(n), pictures));
     return files[n];
 }
 
@@ -201,7 +189,7 @@ private slots:
 
         QStringList names;
         for (int i = 0; i < BankSize; ++i) {
-            const vopr& v = Lab(lab).bank->at(std::size_t(i));
+            const vopr& v = fixture::LabOrFixture(lab).bank->at(std::size_t(i));
             const XmlQuestion& q = quiz.questions[i + 1];
             const QByteArray where = QByteArray("position ") + QByteArray::number(i);
             names.push_back(q.texts["name"].text);
@@ -212,14 +200,18 @@ private slots:
                 QCOMPARE(text.format, "html");
                 QCOMPARE(text.files.size(), 1);
                 const XmlFile& file = text.files[0];
-                const QImage picture = QImage::fromData(QByteArray::fromBase64(file.content.toLatin1()));
-                QCOMPARE(picture.size(), kind == VoprKind::TypedWithImage ? lms::kDiagramSize : lms::kAnimaSize);
+                const QImage picture
+                    = QImage::fromData(QByteArray::fromBase64(file.content.toLatin1()));
+                QCOMPARE(picture.size(),
+                    kind == VoprKind::TypedWithImage ? lms::kDiagramSize : lms::kAnimaSize);
                 // The picture first, then the text, as the test window shows them.
-                static const QRegularExpression image("^<p><img src=\"@@PLUGINFILE@@/([^\"]+)\"[^>]*></p>");
+                static const QRegularExpression image(
+                    "^<p><img src=\"@@PLUGINFILE@@/([^\"]+)\"[^>]*></p>");
                 const QRegularExpressionMatch m = image.match(text.text);
                 QVERIFY2(m.hasMatch(), where);
                 QCOMPARE(m.captured(1), file.name);
-                QCOMPARE(Shown(text.text.mid(m.capturedLength())), QString(v.vopros).replace("\r\n", "\n"));
+                QCOMPARE(Shown(text.text.mid(m.capturedLength())),
+                    QString(v.vopros).replace("\r\n", "\n"));
             } else {
                 QCOMPARE(text.format, "plain_text");
                 QVERIFY2(text.files.isEmpty(), where);
@@ -321,7 +313,9 @@ private slots:
                 QCOMPARE(f.path, "/");
                 QVERIFY(!f.name.isEmpty());
                 QVERIFY(text.text.contains("@@PLUGINFILE@@/" + f.name));
-                QVERIFY(!QByteArray::fromBase64(f.content.toLatin1(), QByteArray::AbortOnBase64DecodingErrors).isEmpty());
+                QVERIFY(!QByteArray::fromBase64(
+                    f.content.toLatin1(), QByteArray::AbortOnBase64DecodingErrors)
+                             .isEmpty());
             }
 
             double positive = 0;
@@ -361,7 +355,7 @@ private slots:
         QCOMPARE(quiz.questions.size(), 1 + BankSize);
         int choices = 0;
         for (int i = 0; i < BankSize; ++i) {
-            const vopr& v = Lab(lab).bank->at(std::size_t(i));
+            const vopr& v = fixture::LabOrFixture(lab).bank->at(std::size_t(i));
             if (!v.vybor)
                 continue;
             ++choices;
@@ -379,7 +373,8 @@ private slots:
                     wrongTicked |= !v.verno[std::size_t(k)];
                 }
                 const double grade = std::clamp(sum, 0.0, 1.0);
-                const QByteArray where = QByteArray::number(i) + " ticks " + QByteArray::number(ticks, 2);
+                const QByteArray where
+                    = QByteArray::number(i) + " ticks " + QByteArray::number(ticks, 2);
                 QVERIFY2((std::abs(grade - 1) < 1e-6) == judgeChoice(ticked, v.verno), where);
                 if (wrongTicked)
                     QVERIFY2(grade < 1e-6, where);
