@@ -16,7 +16,7 @@ done
 extra=$(grep -v '/$' <<<"$files" | grep -vE '^\./usr/(bin/oks7|share/(applications|metainfo|icons|doc)/.*)$' || true)
 [ -z "$extra" ] || fail "unexpected files: $extra"
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 fonts-liberation2 fonts-dejavu-core; do
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 fonts-liberation2 fonts-dejavu-core libgif7; do
   grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "missing dependency $p in: $depends"
 done
 echo "package_test: 1 passed, 0 failed"
