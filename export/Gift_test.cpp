@@ -189,8 +189,7 @@ private slots:
         QFETCH(int, lab);
         const GiftFile gift = ReadGift(lms::GiftText(fixture::LabOrFixture(lab)));
         QVERIFY2(gift.error.isEmpty(), qPrintable(gift.error));
-        QCOMPARE(gift.categories,
-            QStringList { lms::CategoryPath(fixture::LabOrFixture(lab).title).trimmed() });
+        QCOMPARE(gift.categories.size(), 1);
         QCOMPARE(gift.questions.size(), BankSize);
 
         QStringList names;
@@ -233,6 +232,24 @@ private slots:
         QStringList sorted = names;
         sorted.sort();
         QCOMPARE(sorted, names);
+    }
+
+    // The LMS takes the category line as it stands, trimmed.
+    void category_data()
+    {
+        QTest::addColumn<int>("lab");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("lab 2") << 2 << "$course$/top/Процедура вхождения в связь (фазирование)";
+        QTest::newRow("lab 4") << 4 << "$course$/top/ Основной (базовый) метод защиты от ошибок";
+        QTest::newRow("a slash is not a subcategory")
+            << 9 << "$course$/top/ Lab // with {special} : title";
+    }
+    void category()
+    {
+        QFETCH(int, lab);
+        QFETCH(QString, path);
+        QCOMPARE(
+            ReadGift(lms::GiftText(fixture::LabOrFixture(lab))).categories, QStringList { path });
     }
 
     void escaped_data()
