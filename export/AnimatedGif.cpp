@@ -211,7 +211,7 @@ void AnimatedGif::Flush()
             = EGifPutScreenDesc(Gif(gif_), size_.width(), size_.height(), 8, 0, map) == GIF_ERROR;
         GifFreeMapObject(map);
     }
-    const Pending& frame = *pending_;
+    Pending& frame = *pending_;
     GraphicsControlBlock control {};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.UserInputFlag = false;
@@ -227,7 +227,8 @@ void AnimatedGif::Flush()
             == GIF_ERROR;
     if (local)
         GifFreeMapObject(local);
-    auto* line = reinterpret_cast<GifByteType*>(const_cast<char*>(frame.indices.constData()));
+    // giflib masks the line in place.
+    auto* line = reinterpret_cast<GifByteType*>(frame.indices.data());
     for (int y = 0; y < frame.rect.height() && !failed_; ++y, line += frame.rect.width())
         failed_ = EGifPutLine(Gif(gif_), line, frame.rect.width()) == GIF_ERROR;
     pending_.reset();
