@@ -220,6 +220,12 @@ void AnimatedGif::Flush()
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&control, extension);
     ColorMapObject* local = frame.colours.isEmpty() ? nullptr : MakeMap(frame.colours);
+    if (!local && Gif(gif_)->Image.ColorMap) {
+        // giflib 5.2 keeps a copy of the last frame's own table and drops it unfreed when a
+        // frame without one follows.
+        GifFreeMapObject(Gif(gif_)->Image.ColorMap);
+        Gif(gif_)->Image.ColorMap = nullptr;
+    }
     failed_ = failed_
         || EGifPutExtension(Gif(gif_), GRAPHICS_EXT_FUNC_CODE, int(length), extension) == GIF_ERROR
         || EGifPutImageDesc(Gif(gif_), frame.rect.left(), frame.rect.top(), frame.rect.width(),

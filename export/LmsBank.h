@@ -3,7 +3,7 @@
 #include "test/banks/banks.h"
 
 #include <QString>
-#include <QStringView>
+#include <cstddef>
 
 // What the two LMS formats share: how a lab and its questions are named there, how a choice
 // question is scored, and which questions carry a picture.

@@ -65,8 +65,9 @@ private:
     qint64 nextFrame_ = 0;
 };
 
-// The fixed colours, pen first, in the order the drawings draw theirs.
-quint32 FixedColour(quint32 /*bound*/, int& drawn)
+// The fixed colours in place of the random draws: the pen first, then the brush, as both
+// drawings draw them.
+quint32 FixedColour(int& drawn)
 {
     return drawn++ % 2 == 0 ? kDiagramPen : kDiagramBrush;
 }
@@ -77,7 +78,7 @@ QImage DrawDiagram(qint32 image)
 {
     Surface surface(kDiagramSize, quiz::ChartImageBackdrop());
     int drawn = 0;
-    const quiz::DrawFn fixed = [&drawn](quint32 bound) { return FixedColour(bound, drawn); };
+    const quiz::DrawFn fixed = [&drawn](quint32) { return FixedColour(drawn); };
     if (!quiz::DrawQuestionDiagram(surface.chart, image, fixed))
         return {};
     return surface.chart.Picture().copy();
