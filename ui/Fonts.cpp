@@ -1,26 +1,31 @@
 #include "Fonts.h"
 
+#include <QStringList>
 #include <array>
 
 namespace ui {
 
 namespace {
 
-struct FaceMapping {
+struct FaceMapping
+{
     const char* design;
     const char* installed;
     int stretch;
+    int boldStretch;
 };
 
 // Liberation Sans shares Arial's metrics. "MS Sans Serif" was a narrow bitmap face: Liberation Sans
 // at 88 % keeps every designed line of the theory pages within its box (the widest, on the
-// signalling information field at 9 points, needs just under 89 %). "Arial Black" and "System" are heavy faces;
-// DejaVu Sans Bold comes closest among the installed ones.
+// signalling information field at 9 points, needs just under 89 %). Its bold cut was made by
+// widening every glyph by a pixel, which makes it wider than Liberation Sans Bold: at 114 % the
+// about window's "Дипломный проект, 2002 г." takes its designed 166 px. "Arial Black" and
+// "System" are heavy faces; DejaVu Sans Bold comes closest among the installed ones.
 constexpr std::array<FaceMapping, 4> kFaces { {
-    { "MS Sans Serif", "Liberation Sans", 88 },
-    { "Arial", "Liberation Sans", 100 },
-    { "Arial Black", "DejaVu Sans", 100 },
-    { "System", "DejaVu Sans", 100 },
+    { "MS Sans Serif", "Liberation Sans", 88, 114 },
+    { "Arial", "Liberation Sans", 100, 100 },
+    { "Arial Black", "DejaVu Sans", 100, 100 },
+    { "System", "DejaVu Sans", 100, 100 },
 } };
 
 } // namespace
@@ -31,18 +36,21 @@ void InstallFontSubstitutions()
         QFont::insertSubstitution(QString::fromLatin1(f.design), QString::fromLatin1(f.installed));
 }
 
-int DesignStretch(const QString& face)
+int DesignStretch(const QString& face, unsigned style)
 {
     for (const auto& f : kFaces) {
         if (face == QLatin1String(f.design))
-            return f.stretch;
+            return (style & Bold) ? f.boldStretch : f.stretch;
     }
     return 100;
 }
 
 QFont DesignFont(const QString& face, int pixelHeight, unsigned style)
 {
-    QFont font(face);
+    // Every property is set, also where it equals the default: a property left unset is taken
+    // from the parent widget's font, and the window font's stretch belongs to another face.
+    QFont font;
+    font.setFamilies(QStringList { face });
     // "System" was a bitmap face made in one size only (a 16-pixel cell, 13-pixel characters):
     // asked for any other height, the system gave that one, and the designs were laid out for it.
     const bool system = face == QLatin1String("System");
@@ -52,9 +60,8 @@ QFont DesignFont(const QString& face, int pixelHeight, unsigned style)
     font.setBold(heavy || (style & Bold));
     font.setItalic(style & Italic);
     font.setUnderline(style & Underline);
-    const int stretch = DesignStretch(face);
-    if (stretch != 100)
-        font.setStretch(stretch);
+    font.setStrikeOut(false);
+    font.setStretch(DesignStretch(face, style));
     return font;
 }
 

@@ -21,13 +21,14 @@ inline constexpr int kSystemPixelHeight = 13;
 
 // A design font: face name as designed, character height in pixels (96 dpi), style bits.
 // "MS Sans Serif" is narrower than any installed face, so it also gets a horizontal stretch that
-// keeps the design's lines within their widths.
+// keeps the design's lines within their widths. Face, size, weight, slant, underline and stretch
+// are all set, so that a widget given this font inherits none of them from its parent.
 QFont DesignFont(const QString& face, int pixelHeight, unsigned style = Regular);
 
 // The default font of every window: "MS Sans Serif", 11 px (8 points).
 QFont DefaultFont();
 
-// The horizontal stretch (percent) applied to a design face.
-int DesignStretch(const QString& face);
+// The horizontal stretch (percent) applied to a design face in a style.
+int DesignStretch(const QString& face, unsigned style = Regular);
 
 } // namespace ui
