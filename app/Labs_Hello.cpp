@@ -100,6 +100,7 @@ TFormHello::TFormHello(QWidget* parent)
     setWindowTitle(QStringLiteral("Здравствуйте !"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/oks7.svg")));
     SetOuterSize(544, 375);
+    SetMinimumOuterSize(544, 375);
     SetColor(ui::bgr::ButtonFace);
 
     BuildLabChoice();

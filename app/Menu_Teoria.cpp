@@ -70,6 +70,7 @@ TFormMenu::TFormMenu(QWidget* parent)
     setObjectName(QStringLiteral("FormMenu"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/oks7.svg")));
     SetOuterSize(539, 381);
+    SetMinimumOuterSize(539, 381);
     SetColor(8421631);
     SetBorder(true, ui::MinimizeBox | ui::MaximizeBox);
     BuildToolBar();

@@ -51,6 +51,7 @@ TFormOzenka::TFormOzenka(QWidget* parent)
     setWindowTitle(QStringLiteral("Результат"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/result.svg")));
     SetOuterSize(531, 375);
+    SetMinimumOuterSize(531, 375);
     SetColor(15923686);
 
     auto* image = new ui::Picture(this, QStringLiteral(":/pictures/result.svg"));

@@ -285,6 +285,8 @@ void TFormTest2::TakeTheoryBounds()
     QWidget* theory = Attempt().TheoryWindow;
     if (!theory)
         return;
+    // Opened in the theory window's place, the window can shrink no further than that one.
+    setMinimumSize(theory->minimumSize());
     resize(theory->size());
     move(theory->pos());
 }

@@ -23,6 +23,11 @@ void Form::SetOuterSize(int width, int height)
     SetClientSize(width - kFrame.width(), height - kFrame.height());
 }
 
+void Form::SetMinimumOuterSize(int width, int height)
+{
+    setMinimumSize(width - kFrame.width(), height - kFrame.height());
+}
+
 void Form::SetClientSize(int width, int height)
 {
     resize(width, height);

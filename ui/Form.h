@@ -26,6 +26,9 @@ public:
     // Outer design size (frame included) and client size.
     void SetOuterSize(int width, int height);
     void SetClientSize(int width, int height);
+    // A sizeable window cannot be made smaller than this outer size, below which its design
+    // layout breaks.
+    void SetMinimumOuterSize(int width, int height);
     void SetColor(quint32 bgr);
     void SetBorder(bool sizeable, unsigned icons);
 
