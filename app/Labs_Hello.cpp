@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -52,9 +53,26 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& bounds)
     return edit;
 }
 
+// The buttons of the lab choice answer Enter as they answer Space: the focused one is pressed.
+class EnterButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& bounds)
 {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new EnterButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setFont(ui::DesignFont(QStringLiteral("Arial"), 19, ui::Bold));
     ui::SetTextColor(button, kButtonColor);
@@ -135,6 +153,7 @@ void TFormHello::BuildRegistration()
 {
     GroupBoxHello = MakePanel(GroupBoxLabs, "GroupBoxHello", { 2, 0, 532, 346 });
     GroupBoxHello->hide();
+    ui::DisableCoveredWhileShown(GroupBoxHello);
     AddBackground(GroupBoxHello, "Image2", { 2, 0, 528, 344 });
 
     const auto leftRight = ui::Anchors(ui::Anchor::Left) | ui::Anchor::Right | ui::Anchor::Top;

@@ -16,6 +16,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -65,6 +66,9 @@ int PointsToPixels(int points)
 }
 
 // Rows of the variant list are as high as the list's font needs: 15 at the design's 9 points.
+// A variant's whole row is its tick box: a click on the text ticks it or takes the tick away as
+// a click on the box does (the press makes the row current, the release toggles). Space toggles
+// the current row.
 class RowDelegate : public QStyledItemDelegate
 {
 public:
@@ -73,6 +77,26 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         return { QStyledItemDelegate::sizeHint(option, index).width(), rowHeight };
+    }
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+            && type != QEvent::MouseButtonDblClick)
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const Qt::ItemFlags flags = model->flags(index);
+        if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint())
+            || !(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled))
+            return false;
+        if (type == QEvent::MouseButtonPress)
+            return false;
+        if (type == QEvent::MouseButtonRelease) {
+            const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        }
+        return true; // a double click is two clicks: its release toggles once more
     }
 };
 
@@ -206,6 +230,9 @@ void TFormTest2::BuildQuestion()
     SetRowHeightFor(CheckListBox1, variants);
     CheckListBox1->setFont(variants);
     CheckListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only ticks choose: the current row shows a focus frame, never a highlight that could pass
+    // for a tick.
+    CheckListBox1->setSelectionMode(QAbstractItemView::NoSelection);
     ui::SetBackgroundColor(CheckListBox1, kAnswerColor);
     ui::SetBackgroundColor(CheckListBox1->viewport(), kAnswerColor);
     for (int k = 0; k < 7; ++k) {

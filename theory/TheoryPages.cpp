@@ -56,6 +56,8 @@ QWidget* MakeHeading(QWidget* parent, const ControlDesign& c)
     edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     edit->setCursorPosition(0);
     edit->setCursor(Qt::ArrowCursor);
+    // A caption, not a field: Tab passes it by and a click does not select its text.
+    edit->setFocusPolicy(Qt::NoFocus);
     ui::SetTextColor(edit, c.color);
     SeeThrough(edit);
     return edit;

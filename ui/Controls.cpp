@@ -2,6 +2,7 @@
 
 #include "Colors.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -101,7 +102,8 @@ namespace {
 constexpr char kAutoSize[] = "oks7AutoSize";
 
 // One character for one (the simple case mapping), so the cursor stays where it was.
-class UpperCase : public QValidator {
+class UpperCase : public QValidator
+{
 public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override
@@ -110,6 +112,41 @@ public:
             c = c.toUpper();
         return Acceptable;
     }
+};
+
+class CoverWatch : public QObject
+{
+public:
+    explicit CoverWatch(QWidget* cover)
+        : QObject(cover)
+        , m_cover(cover)
+    {
+        cover->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_cover && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+            Apply(event->type() == QEvent::Show);
+        return false;
+    }
+
+private:
+    void Apply(bool covered)
+    {
+        QWidget* parent = m_cover->parentWidget();
+        if (!parent)
+            return;
+        for (QObject* o : parent->children()) {
+            if (o == m_cover)
+                return; // siblings after it lie above it
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && w->geometry().intersects(m_cover->geometry()))
+                w->setEnabled(!covered);
+        }
+    }
+
+    QWidget* m_cover;
 };
 
 QRect Fitted(const QLabel* label, const QRect& bounds)
@@ -141,6 +178,11 @@ void SetCaption(QLabel* label, const QString& text)
     label->setText(text);
     if (label->property(kAutoSize).toBool())
         MoveAnchored(label, Fitted(label, label->geometry()));
+}
+
+void DisableCoveredWhileShown(QWidget* cover)
+{
+    new CoverWatch(cover);
 }
 
 void SetUpperCase(QLineEdit* edit)

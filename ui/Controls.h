@@ -6,7 +6,6 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
-
 #include <memory>
 
 class QLineEdit;
@@ -15,7 +14,8 @@ class QSvgRenderer;
 namespace ui {
 
 // A frame drawn as two-tone lines, lowered (shadow top and left) or raised.
-class Bevel : public QWidget {
+class Bevel : public QWidget
+{
     Q_OBJECT
 public:
     enum Kind { Lowered, Raised };
@@ -30,7 +30,8 @@ private:
 
 // A picture from the program's resources (SVG). Stretched fills the control; otherwise the
 // picture keeps its natural size, centred, and is cut where the control is smaller.
-class Picture : public QWidget {
+class Picture : public QWidget
+{
     Q_OBJECT
 public:
     enum Mode { Stretched, Natural };
@@ -67,6 +68,11 @@ void SetCaption(QLabel* label, const QString& text);
 
 // Makes an edit turn every letter into upper case as it is typed, Cyrillic included.
 void SetUpperCase(QLineEdit* edit);
+
+// While `cover` is shown, the sibling controls it lies over (those under it in the stacking order
+// whose bounds it overlaps) are disabled: out of the tab order and deaf to keys, as they cannot be
+// seen. They come back when it is hidden.
+void DisableCoveredWhileShown(QWidget* cover);
 
 void SetTextColor(QWidget* w, quint32 bgr);
 void SetBackgroundColor(QWidget* w, quint32 bgr);
