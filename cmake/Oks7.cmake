@@ -9,3 +9,24 @@ function(oks7_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${OKS7_TEST_ENV}" TIMEOUT 600)
 endfunction()
+
+# oks7_add_wm_test(<name> SOURCES <files...> LIBS <targets...>): a test under a real X server
+# (Xvfb with openbox, input by xdotool). Without those tools it is built but not registered.
+find_program(OKS7_XVFB_RUN xvfb-run)
+find_program(OKS7_XDOTOOL xdotool)
+find_program(OKS7_OPENBOX openbox)
+function(oks7_add_wm_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    OKS7_XDOTOOL="${OKS7_XDOTOOL}" OKS7_OPENBOX="${OKS7_OPENBOX}")
+  if(OKS7_XVFB_RUN AND OKS7_XDOTOOL AND OKS7_OPENBOX)
+    add_test(NAME ${name}
+      COMMAND ${OKS7_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_QPA_PLATFORMTHEME=" TIMEOUT 180)
+  else()
+    message(STATUS "${name} not registered: needs xvfb-run, xdotool and openbox")
+  endif()
+endfunction()
