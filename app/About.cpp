@@ -32,7 +32,7 @@ TFormAbout::TFormAbout(QWidget* parent)
         ui::DesignFont(arial, 19, ui::Bold), ui::bgr::Green);
     ui::MakeLabel(this, "Label5", QStringLiteral("Автор: выпускник кафедры"), { 240, 144, 126, 13 },
         ui::DesignFont(sans, 11, ui::Bold), text);
-    ui::MakeLabel(this, "Label6", QStringLiteral("Руководитель: преподаватель кафедры"),
+    ui::MakeLabel(this, "Label6", QStringLiteral("Руководитель: доцент кафедры"),
         { 208, 168, 200, 13 }, ui::DesignFont(sans, 11, ui::Bold), text);
     ui::MakeLabel(this, "Label4", QStringLiteral("Дипломный проект, 2002 г."), { 224, 192, 166, 13 },
         ui::DesignFont(sans, 11, ui::Bold), text);

@@ -2,6 +2,7 @@
 // pictures that show nothing that could pass for a result, and windows that cannot be shrunk into
 // a broken layout.
 
+#include "app/About.h"
 #include "app/Labs_Hello.h"
 #include "app/Menu_Teoria.h"
 #include "app/Startup.h"
@@ -100,6 +101,7 @@ private slots:
     void windowsKeepTheirOpeningSize();
     void testWindowKeepsTheTheorySize();
     void everythingShowsAtTheSmallestSize();
+    void aboutTextsLieInsideTheWindow();
 
 private:
     std::optional<canvas::ScopedPacer<canvas::InstantPacer>> m_pacer;
@@ -289,6 +291,16 @@ void ScreensTest::everythingShowsAtTheSmallestSize()
              static_cast<QWidget*>(FormTest2->Dalee1), static_cast<QWidget*>(FormTest2->EditOtvet),
              static_cast<QWidget*>(FormTest2->CheckListBox1) })
         QVERIFY2(FormTest2->rect().contains(w->geometry()), qPrintable(w->objectName()));
+}
+
+// The credit lines are sized to their texts, which are the program's own: none may run out of the
+// fixed window.
+void ScreensTest::aboutTextsLieInsideTheWindow()
+{
+    const QList<QLabel*> labels = FormAbout->findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 6);
+    for (QLabel* label : labels)
+        QVERIFY2(FormAbout->rect().contains(label->geometry()), qPrintable(label->objectName()));
 }
 
 QTEST_MAIN(ScreensTest)
