@@ -53,6 +53,11 @@ using namespace e2e;
 
 namespace {
 
+// The theory window cannot be made smaller than it opens (539 x 381), nor the test window that
+// takes its place: the sizes tried start there, so that every resize asked for happens.
+constexpr QSize kLeast { 539, 381 };
+constexpr QSize kLeastClient = kLeast - ui::kFrame;
+
 quint64 Mix(quint64 a, quint64 b)
 {
     // splitmix64 of the pair: nearby seeds give unrelated streams.
@@ -513,8 +518,8 @@ void SoakTest::BeforeTest(Rng& rng)
 {
     if (rng.Chance(0.4)) {
         // Either side of the threshold, often within a few pixels of it.
-        const int width = rng.Chance(0.3) ? rng.Int(596, 604) : rng.Int(420, 900);
-        FormMenu->SetOuterSize(width, rng.Int(330, 700));
+        const int width = rng.Chance(0.3) ? rng.Int(596, 604) : rng.Int(kLeast.width(), 900);
+        FormMenu->SetOuterSize(width, rng.Int(kLeast.height(), 700));
         ++m_counts.resizes;
     }
     if (rng.Chance(0.06))
@@ -592,7 +597,7 @@ void SoakTest::OnPlayWait()
         case 1:
         case 2:
         case 3:
-            FormMenu->SetOuterSize(rng.Int(420, 900), rng.Int(330, 700));
+            FormMenu->SetOuterSize(rng.Int(kLeast.width(), 900), rng.Int(kLeast.height(), 700));
             break;
         default: {
             const auto charts = page->findChildren<canvas::Chart*>();
@@ -628,7 +633,8 @@ void SoakTest::OnPlayWait()
                 t->CheckListBox1->font().pixelSize() };
         };
         const QList<int> before = places();
-        t->resize(rng.Int(420, 900) - ui::kFrame.width(), rng.Int(300, 680));
+        t->resize(
+            rng.Int(kLeast.width(), 900) - ui::kFrame.width(), rng.Int(kLeastClient.height(), 680));
         Check(places() == before, QStringLiteral("the layout waits for the drawing's end"));
         ++m_counts.resizes;
         break;
@@ -756,7 +762,8 @@ void SoakTest::RunBody(Rng& rng, const QStringList& resultBefore, const QObject&
                     Check(ResultTexts() == resultBefore && t->isVisible(),
                         QStringLiteral("the result is filled only after the grade box"));
                     if (rng.Chance(0.15)) {
-                        t->resize(rng.Int(420, 900) - ui::kFrame.width(), rng.Int(300, 680));
+                        t->resize(rng.Int(kLeast.width(), 900) - ui::kFrame.width(),
+                            rng.Int(kLeastClient.height(), 680));
                         ++m_counts.resizes;
                     }
                     if (rng.Chance(0.1)) {
@@ -821,9 +828,11 @@ bool SoakTest::AnswerTyped(Rng& rng, const vopr& q)
         const bool crossing = rng.Chance(0.5);
         const int outer = t->width() + ui::kFrame.width();
         const int width = crossing
-            ? (outer >= TFormTest2::LargeLayoutWidth ? rng.Int(420, 599) : rng.Int(600, 900))
-            : (outer >= TFormTest2::LargeLayoutWidth ? rng.Int(600, 900) : rng.Int(420, 599));
-        t->resize(width - ui::kFrame.width(), rng.Int(300, 680));
+            ? (outer >= TFormTest2::LargeLayoutWidth ? rng.Int(kLeast.width(), 599)
+                                                     : rng.Int(600, 900))
+            : (outer >= TFormTest2::LargeLayoutWidth ? rng.Int(600, 900)
+                                                     : rng.Int(kLeast.width(), 599));
+        t->resize(width - ui::kFrame.width(), rng.Int(kLeastClient.height(), 680));
         ++m_counts.resizes;
         m_counts.crossings += crossing;
         Trace(QStringLiteral("resize to %1").arg(width));
@@ -897,8 +906,8 @@ bool SoakTest::AnswerChoice(Rng& rng, const vopr& q)
     for (int row : rows)
         Tick(list, row);
     if (rng.Chance(0.1)) {
-        const int width = rng.Int(420, 900);
-        t->resize(width - ui::kFrame.width(), rng.Int(300, 680));
+        const int width = rng.Int(kLeast.width(), 900);
+        t->resize(width - ui::kFrame.width(), rng.Int(kLeastClient.height(), 680));
         ++m_counts.resizes;
     }
     bool right = true;
