@@ -171,13 +171,13 @@ void InputWmTest::variantRowTicksWhereverClicked()
     QVERIFY(list);
     for (int row : { 0, 2 }) {
         QVERIFY(ClickAt(list, RowPoint(list, row, onBox)));
-        QCOMPARE(list->item(row)->checkState(), Qt::Checked);
+        QTRY_COMPARE(list->item(row)->checkState(), Qt::Checked);
         QCOMPARE(list->currentRow(), row);
     }
     QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
     // A second click takes the tick away; no row is ever shown selected.
     QVERIFY(ClickAt(list, RowPoint(list, 0, onBox)));
-    QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+    QTRY_COMPARE(list->item(0)->checkState(), Qt::Unchecked);
     QCOMPARE(list->item(2)->checkState(), Qt::Checked);
     QVERIFY(list->selectedItems().isEmpty());
 }
@@ -187,12 +187,12 @@ void InputWmTest::spaceTicksTheCurrentRow()
     QListWidget* list = OpenChoice();
     QVERIFY(list);
     QVERIFY(ClickAt(list, RowPoint(list, 0, false)));
-    QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+    QTRY_COMPARE(list->item(0)->checkState(), Qt::Checked);
     QVERIFY(Keys({ QStringLiteral("space") }));
-    QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+    QTRY_COMPARE(list->item(0)->checkState(), Qt::Unchecked);
     QVERIFY(Keys({ QStringLiteral("Down"), QStringLiteral("space") }));
+    QTRY_COMPARE(list->item(1)->checkState(), Qt::Checked);
     QCOMPARE(list->currentRow(), 1);
-    QCOMPARE(list->item(1)->checkState(), Qt::Checked);
     QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
     QVERIFY(list->selectedItems().isEmpty());
 }
@@ -204,8 +204,10 @@ void InputWmTest::ticksAloneAreJudged()
     QVERIFY(list);
     const vopr& question = Voprosy[std::size_t(NomerVoprosa)];
     for (int k = 0; k < list->count(); ++k) {
-        if (question.verno[std::size_t(k)])
+        if (question.verno[std::size_t(k)]) {
             QVERIFY(ClickAt(list, RowPoint(list, k, false)));
+            QTRY_COMPARE(list->item(k)->checkState(), Qt::Checked);
+        }
     }
     // The current row is a wrong variant now: its focus frame must not count.
     for (int k = 0; k < list->count(); ++k) {
@@ -216,20 +218,22 @@ void InputWmTest::ticksAloneAreJudged()
     }
     const int right = KolVerno;
     QVERIFY(ClickAt(FormTest2->Dalee1, FormTest2->Dalee1->rect().center()));
-    QCOMPARE(KolVerno, right + 1);
+    QTRY_COMPARE(KolVerno, right + 1);
 }
 
 void InputWmTest::coveredLabButtonsAreOutOfReach()
 {
     QPushButton* lab3 = FormHello->BitBtnLab3;
     QVERIFY(ClickAt(lab3, lab3->rect().center()));
-    QCOMPARE(FormHello->LabelNomer->text(), QStringLiteral("3"));
+    QTRY_COMPARE(FormHello->LabelNomer->text(), QStringLiteral("3"));
     QVERIFY(FormHello->EditSoname->hasFocus());
     QVERIFY(Keys({ QStringLiteral("i"), QStringLiteral("v") }));
-    QCOMPARE(FormHello->EditSoname->text(), QStringLiteral("IV"));
+    QTRY_COMPARE(FormHello->EditSoname->text(), QStringLiteral("IV"));
     QStringList visited;
     for (int i = 0; i < 8; ++i) {
+        QWidget* before = QApplication::focusWidget();
         QVERIFY(Keys({ QStringLiteral("Tab") }));
+        QTRY_VERIFY(QApplication::focusWidget() != before);
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus);
         visited << focus->objectName();
@@ -240,6 +244,7 @@ void InputWmTest::coveredLabButtonsAreOutOfReach()
     }
     QVERIFY(visited.contains(QStringLiteral("EditGroup")));
     QVERIFY(visited.contains(QStringLiteral("BBStart")));
+    QTest::qWait(300); // a late key would have come by now
     QCOMPARE(FormHello->LabelNomer->text(), QStringLiteral("3"));
     QVERIFY(FormHello->GroupBoxHello->isVisible());
 
@@ -247,7 +252,7 @@ void InputWmTest::coveredLabButtonsAreOutOfReach()
     FormHello->GroupBoxHello->hide();
     lab3->setFocus();
     QVERIFY(Keys({ QStringLiteral("shift+Tab") }));
-    QCOMPARE(QApplication::focusWidget(), FormHello->BitBtnLab2);
+    QTRY_COMPARE(QApplication::focusWidget(), FormHello->BitBtnLab2);
 }
 
 void InputWmTest::enterChoosesTheFocusedLab_data()
@@ -276,9 +281,10 @@ void InputWmTest::enterChoosesTheFocusedLab()
         keys << QStringLiteral("Tab");
     if (!keys.isEmpty())
         QVERIFY(Keys(keys));
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("BitBtnLab%1").arg(nomer));
+    QTRY_COMPARE(
+        QApplication::focusWidget()->objectName(), QStringLiteral("BitBtnLab%1").arg(nomer));
     QVERIFY(Keys({ key }));
-    QCOMPARE(FormHello->LabelNomer->text(), nomer);
+    QTRY_COMPARE(FormHello->LabelNomer->text(), nomer);
     QVERIFY(FormHello->GroupBoxHello->isVisible());
     QVERIFY(FormHello->EditSoname->hasFocus());
     QVERIFY(!ProgramEnded());
