@@ -4,6 +4,7 @@
 #include "ui/Form.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QFontInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,7 @@ private slots:
     void autoSizedLabelFollowsItsText();
     void escapeDoesNotCloseAWindow();
     void pictureFollowsItsSize();
+    void coveredControlsAreDisabled();
 };
 
 void UiTest::colors_data()
@@ -127,6 +129,32 @@ void UiTest::pictureFollowsItsSize()
     picture->resize(80, 20);
     QCOMPARE(colourAt(30), QColor(Qt::red));
     QCOMPARE(colourAt(70), QColor(Qt::blue));
+}
+
+// Only the controls under the cover and within its bounds go deaf, and only while it is shown.
+void UiTest::coveredControlsAreDisabled()
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* under = new QPushButton(QStringLiteral("under"), &window);
+    under->setGeometry(10, 10, 80, 30);
+    auto* beside = new QPushButton(QStringLiteral("beside"), &window);
+    beside->setGeometry(210, 10, 80, 30);
+    auto* cover = new QWidget(&window);
+    cover->setGeometry(0, 0, 200, 200);
+    cover->hide();
+    ui::DisableCoveredWhileShown(cover);
+    auto* above = new QPushButton(QStringLiteral("above"), &window);
+    above->setGeometry(20, 50, 80, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(under->isEnabled());
+    cover->show();
+    QVERIFY(!under->isEnabled());
+    QVERIFY(beside->isEnabled());
+    QVERIFY(above->isEnabled());
+    cover->hide();
+    QVERIFY(under->isEnabled());
 }
 
 QTEST_MAIN(UiTest)
