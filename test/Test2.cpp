@@ -92,11 +92,12 @@ public:
             return false;
         if (type == QEvent::MouseButtonPress)
             return false;
-        if (type == QEvent::MouseButtonRelease) {
-            const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-            model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-        }
-        return true; // a double click is two clicks: its release toggles once more
+        // The second press of a double click is taken here; its release toggles once more, so a
+        // double click counts as two clicks.
+        if (type == QEvent::MouseButtonDblClick)
+            return true;
+        const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
     }
 };
 

@@ -102,8 +102,7 @@ namespace {
 constexpr char kAutoSize[] = "oks7AutoSize";
 
 // One character for one (the simple case mapping), so the cursor stays where it was.
-class UpperCase : public QValidator
-{
+class UpperCase : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override
@@ -114,8 +113,7 @@ public:
     }
 };
 
-class CoverWatch : public QObject
-{
+class CoverWatch : public QObject {
 public:
     explicit CoverWatch(QWidget* cover)
         : QObject(cover)

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+
 #include <memory>
 
 class QLineEdit;
@@ -14,8 +15,7 @@ class QSvgRenderer;
 namespace ui {
 
 // A frame drawn as two-tone lines, lowered (shadow top and left) or raised.
-class Bevel : public QWidget
-{
+class Bevel : public QWidget {
     Q_OBJECT
 public:
     enum Kind { Lowered, Raised };
@@ -30,8 +30,7 @@ private:
 
 // A picture from the program's resources (SVG). Stretched fills the control; otherwise the
 // picture keeps its natural size, centred, and is cut where the control is smaller.
-class Picture : public QWidget
-{
+class Picture : public QWidget {
     Q_OBJECT
 public:
     enum Mode { Stretched, Natural };
