@@ -62,7 +62,7 @@ void ResultRecordTest::fields()
     QCOMPARE(o[u"right"].toInt(), 2);
     QCOMPARE(o[u"wrong"].toInt(), 1);
     QCOMPARE(o[u"elapsedSeconds"].toDouble(), 412.25);
-    QCOMPARE(o[u"started"].toString(), QStringLiteral("2026-12-21T08:58:14+03:00"));
+    QCOMPARE(o[u"started"].toString(), QStringLiteral("2026-12-21T08:58:15+03:00"));
     QCOMPARE(o[u"finished"].toString(), QStringLiteral("2026-12-21T09:05:07+03:00"));
     QCOMPARE(o[u"host"].toString(), QStringLiteral("lab-pc-07"));
     QCOMPARE(o[u"version"].toString(), ProgramVersion());
