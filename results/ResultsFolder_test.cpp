@@ -104,6 +104,14 @@ void ResultsFolderTest::configuredFolder_data()
     QTest::newRow("key in another group: nothing")
         << QByteArray("-") << QByteArray("[General]\nResultsFolder=/mnt/results\n") << QByteArray()
         << "";
+    QFile example(QStringLiteral(OKS7_EXAMPLE_CONF));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    const QByteArray installed = example.readAll();
+    QTest::newRow("the installed example: nothing") << QByteArray("-") << installed << QByteArray()
+                                                    << "";
+    QTest::newRow("the installed example, its line uncommented")
+        << QByteArray("-") << QByteArray(installed).replace("\n#ResultsFolder=", "\nResultsFolder=")
+        << QByteArray() << "/mnt/oks7-results";
     QTest::newRow("the user's own configuration is not read")
         << QByteArray("-") << QByteArray() << shared << "";
 }
