@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <thread>
+#include <vector>
 
 namespace results {
 
@@ -87,18 +90,42 @@ FolderContents ReadFolder(const QString& folder)
         return out;
     out.readable = true;
     const QStringList names = dir.entryList(QDir::Files, QDir::Name);
-    out.records.reserve(names.size());
-    for (const QString& name : names) {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
-            out.skipped.append({ name, file.errorString() });
-            continue;
+    QStringList paths;
+    paths.reserve(names.size());
+    for (const QString& name : names)
+        paths.append(dir.filePath(name));
+
+    // Parsing is most of the time and every file stands alone: a few threads share the files,
+    // taking them a batch at a time; each result keeps its file's place.
+    std::vector<ReadResult> read(std::size_t(paths.size()));
+    std::atomic<qsizetype> next { 0 };
+    constexpr qsizetype batch = 64;
+    const auto work = [&] {
+        for (qsizetype first; (first = next.fetch_add(batch)) < paths.size();) {
+            for (qsizetype i = first; i < std::min(first + batch, paths.size()); ++i) {
+                QFile file(paths[i]);
+                read[std::size_t(i)] = file.open(QIODevice::ReadOnly)
+                    ? FromJson(file.readAll())
+                    : ReadResult { std::nullopt, Rejection::NotAResult, file.errorString() };
+            }
         }
-        ReadResult read = FromJson(file.readAll());
-        if (read.record)
-            out.records.append(std::move(*read.record));
+    };
+    const qsizetype workers = std::clamp<qsizetype>(
+        std::min<qsizetype>(std::thread::hardware_concurrency(), paths.size() / batch), 1, 8);
+    {
+        std::vector<std::jthread> helpers;
+        for (qsizetype k = 1; k < workers; ++k)
+            helpers.emplace_back(work);
+        work();
+    }
+
+    out.records.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        ReadResult& r = read[std::size_t(i)];
+        if (r.record)
+            out.records.append(std::move(*r.record));
         else
-            out.skipped.append({ name, read.why });
+            out.skipped.append({ names[i], r.why });
     }
     return out;
 }

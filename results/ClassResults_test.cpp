@@ -49,6 +49,7 @@ class ClassResultsTest : public QObject
     Q_OBJECT
 private slots:
     void readFolder();
+    void readLargeFolder();
     void sortedForTable();
     void textTable();
     void csv_data();
@@ -89,6 +90,33 @@ void ClassResultsTest::readFolder()
     QVERIFY(c.skipped[2].why.startsWith("a newer format"));
 
     QVERIFY(!ReadFolder(dir.filePath("missing")).readable);
+}
+
+void ClassResultsTest::readLargeFolder()
+{
+    // Enough files for the reading to be shared among threads: each keeps its place.
+    QTemporaryDir dir;
+    const QDateTime moment = QDateTime::currentDateTimeUtc();
+    QStringList spoilt;
+    for (int i = 0; i < 600; ++i) {
+        const QString name = ResultFileName(moment, "pc", 1, 1000 + i);
+        const QByteArray json = ToJson(Three(QString::number(1000 + i), "G", { true, true, true }));
+        WriteFile(dir.filePath(name), i % 97 == 5 ? json.left(100) : json);
+        if (i % 97 == 5)
+            spoilt << name;
+    }
+    const FolderContents c = ReadFolder(dir.path());
+    QCOMPARE(c.records.size(), 600 - spoilt.size());
+    QStringList skipped;
+    for (const Skipped& s : c.skipped)
+        skipped << s.file;
+    QCOMPARE(skipped, spoilt);
+    QStringList expected;
+    for (int i = 0; i < 600; ++i) {
+        if (i % 97 != 5)
+            expected << QString::number(1000 + i);
+    }
+    QCOMPARE(Surnames(c.records), expected);
 }
 
 void ClassResultsTest::sortedForTable()
