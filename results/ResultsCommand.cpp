@@ -36,9 +36,16 @@ int RunResultsCommand(int argc, char* argv[])
         QStringLiteral("lab"), QStringLiteral("Only the results of lab N (1 to 4)."), QStringLiteral("N"));
     const QCommandLineOption groupOption(
         QStringLiteral("group"), QStringLiteral("Only the results of group G."), QStringLiteral("G"));
+    parser.setApplicationDescription(QStringLiteral(
+        "The class table of a results folder, or with --questions the item analysis of each lab."));
     parser.addOptions({ folderOption, csvOption, questionsOption, labOption, groupOption });
+    const QCommandLineOption helpOption = parser.addHelpOption();
     if (!parser.parse(QCoreApplication::arguments()))
         return Fail(parser.errorText(), 2);
+    if (parser.isSet(helpOption)) {
+        Print(stdout, parser.helpText());
+        return 0;
+    }
     if (!parser.positionalArguments().isEmpty())
         return Fail(QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()), 2);
     const QString folder = parser.value(folderOption);

@@ -49,6 +49,7 @@ private slots:
     void prints();
     void refuses_data();
     void refuses();
+    void help();
 
 private:
     QTemporaryDir m_dir;
@@ -141,6 +142,15 @@ void ResultsCommandTest::refuses()
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
     QCOMPARE(run.out, QString());
+}
+
+void ResultsCommandTest::help()
+{
+    const Run run = Oks7({ "--results", ".", "--help" });
+    QCOMPARE(run.status, 0);
+    for (const char* option : { "--results <DIR>", "--csv", "--questions", "--lab <N>", "--group <G>" })
+        QVERIFY2(run.out.contains(QLatin1String(option)), option);
+    QCOMPARE(run.err, QString());
 }
 
 QTEST_GUILESS_MAIN(ResultsCommandTest)
