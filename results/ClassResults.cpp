@@ -8,7 +8,6 @@
 #include <atomic>
 #include <array>
 #include <cmath>
-#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -73,11 +72,6 @@ QString Figure(double value)
 QString Discrimination(const std::optional<double>& d)
 {
     return d ? Figure(*d) : QStringLiteral("—");
-}
-
-QString TrimmedTitle(const QString& title)
-{
-    return title.trimmed();
 }
 
 } // namespace
@@ -291,7 +285,7 @@ QList<LabAnalysis> ItemAnalysis(const QList<Record>& records)
         a.results = lab.results;
         for (const Record& r : records) {
             if (r.lab == n) {
-                a.title = TrimmedTitle(r.labTitle);
+                a.title = r.labTitle.trimmed();
                 break;
             }
         }

@@ -231,6 +231,8 @@ ReadResult FromJson(const QByteArray& json)
         rightAnswers += a->right;
         r.answers.append(*a);
     }
+    if (r.grade.size() != 1 || r.grade < u"2" || r.grade > u"5")
+        f.Fail(QStringLiteral("grade out of range"));
     if (r.right + r.wrong != r.asked || r.answers.size() != r.asked || rightAnswers != r.right)
         f.Fail(QStringLiteral("the counts disagree with the answers"));
     if (!f.Bad().isEmpty())

@@ -121,6 +121,7 @@ void ResultRecordTest::rejected_data()
                                     << "damaged: group of the wrong type";
     QTest::newRow("right disagrees") << changed("right", 3) << damaged
                                      << "damaged: the counts disagree";
+    QTest::newRow("grade 6") << changed("grade", "6") << damaged << "damaged: grade out of range";
     QTest::newRow("bad time") << changed("finished", "вчера") << damaged
                               << "damaged: finished is not a date";
     QJsonObject o = QJsonDocument::fromJson(good).object();
