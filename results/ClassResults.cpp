@@ -216,8 +216,8 @@ Table ClassTable(const QList<Record>& records, TableFor form)
         t.header = QStringList { "Группа", "Фамилия", "Работа", "Верно", "Время", "Реальное время",
             "Оценка", "Завершено" };
     } else {
-        t.header = QStringList { "Группа", "Фамилия", "Работа", "Верно", "Вопросов", "Время, с",
-            "Реальное время, с", "Оценка", "Завершено" };
+        t.header = QStringList { "Группа", "Фамилия", "Работа", "Верно", "Вопросов", "Время (с)",
+            "Реальное время (с)", "Оценка", "Завершено" };
     }
     t.rows.reserve(records.size());
     const QString dateFormat = QStringLiteral("yyyy-MM-dd HH:mm");

@@ -12,7 +12,8 @@ namespace {
 void PrintWithDialog(QWidget* parent, const results::Record& record)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("ОКС №7 — %1").arg(record.surname));
+    // The dialog suggests a PDF file named after the document: a fixed name, never a surname.
+    printer.setDocName(QStringLiteral("Результат ОКС №7"));
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Печать результата"));
     // One page, nothing to choose among.
