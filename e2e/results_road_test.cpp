@@ -98,16 +98,23 @@ void ResultsRoadTest::road_data()
     QTest::addColumn<QString>("when"); // what happens to the folder on the way
     QTest::addColumn<int>("filesWhileResultOpen");
     QTest::addColumn<int>("filesAtTheEnd");
-    QTest::newRow("nothing configured: nothing written")
-        << 3 << "-" << "" << "" << 0 << 0;
-    QTest::newRow("folder set: one file at the grade box") << 2 << "results" << "" << "" << 1 << 1;
+    QTest::newRow("nothing configured: nothing written") << 3 << "-"
+                                                         << ""
+                                                         << "" << 0 << 0;
+    QTest::newRow("folder set: one file at the grade box") << 2 << "results"
+                                                           << ""
+                                                           << "" << 1 << 1;
     QTest::newRow("missing, made before the result window: saved when it opens")
-        << 4 << "missing" << "папка не найдена" << "made before the result window" << 1 << 1;
+        << 4 << "missing"
+        << "папка не найдена"
+        << "made before the result window" << 1 << 1;
     QTest::newRow("vanishing during the test, back before exit: saved at the end")
-        << 1 << "vanishing" << "папка не найдена" << "back before exit" << 0 << 1;
-    QTest::newRow("read-only: kept, told, never lost silently")
-        << 3 << "read-only" << "Permission denied"
-        << "" << 0 << 0;
+        << 1 << "vanishing"
+        << "папка не найдена"
+        << "back before exit" << 0 << 1;
+    QTest::newRow("read-only: kept, told, never lost silently") << 3 << "read-only"
+                                                                << "Permission denied"
+                                                                << "" << 0 << 0;
 }
 
 void ResultsRoadTest::road()
@@ -132,7 +139,8 @@ void ResultsRoadTest::road()
     }
     if (folder != u"-")
         qputenv("OKS7_RESULTS_DIR", configured.toUtf8());
-    const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList before
+        = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     const auto make = [this] { QVERIFY(QDir().mkpath(m_folder)); };
     const auto nothing = [] {};
@@ -216,16 +224,16 @@ void ResultsRoadTest::Walk(int lab, const std::function<void()>& beforeLastAnswe
     ResetProgramEnded();
     When([] { return FormHello && FormHello->isActiveWindow() && FormAbout && !FormZast; },
         [=, this] {
-            Click(Control(FormHello, QByteArray("BitBtnLab" + QByteArray::number(lab)).constData()));
+            Click(
+                Control(FormHello, QByteArray("BitBtnLab" + QByteArray::number(lab)).constData()));
             Type(FormHello->EditSoname, QStringLiteral("иванов-петров"));
             Type(FormHello->EditGroup, QStringLiteral("ис-21"));
             WhileOpen(FormHello->BBStart, FormMenu, [=, this] {
-                WhileOpen(FormMenu->ToolButton2, FormTest2,
-                    [=, this] { TakeTheTest(beforeLastAnswer); });
+                WhileOpen(
+                    FormMenu->ToolButton2, FormTest2, [=, this] { TakeTheTest(beforeLastAnswer); });
                 beforeResultWindow();
-                SlipPrinterInUse() = [this](QWidget*, const results::Record& r) {
-                    m_road.printed = r;
-                };
+                SlipPrinterInUse()
+                    = [this](QWidget*, const results::Record& r) { m_road.printed = r; };
                 WhileOpen(FormMenu->ToolButton3, FormOzenka, [this] {
                     m_road.shown = ResultTexts();
                     m_road.filesWhileResultOpen = int(Files(m_folder).size());

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <atomic>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -313,8 +313,8 @@ QList<LabAnalysis> ItemAnalysis(const QList<Record>& records)
 
 namespace {
 
-const QStringList kItemHeader { "Вопрос", "Вид", "Задан", "Верно", "Доля верных",
-    "Дискриминация", "Текст" };
+const QStringList kItemHeader { "Вопрос", "Вид", "Задан", "Верно", "Доля верных", "Дискриминация",
+    "Текст" };
 
 QStringList ItemRow(const ItemFigures& f, const Bank& bank)
 {

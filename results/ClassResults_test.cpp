@@ -23,8 +23,7 @@ QDateTime At(int hour, int minute)
 Record Three(const QString& surname, const QString& group, std::array<bool, 3> right,
     const QDateTime& finished = At(10, 0))
 {
-    return SampleRecord(surname, group, 1, { 0, 1, 2 }, { right[0], right[1], right[2] },
-        finished);
+    return SampleRecord(surname, group, 1, { 0, 1, 2 }, { right[0], right[1], right[2] }, finished);
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -138,20 +137,27 @@ void ClassResultsTest::textTable()
     a.elapsedSeconds = 412.4;
     const Table t = ClassTable({ a }, TableFor::Text);
     QCOMPARE(AsText(t),
-        QString("Группа  Фамилия  Работа  Верно  Время  Реальное время  Оценка  Завершено\n"
-                "ИС-21   ПЕТРОВ   1       2/3    2:5    6:52            3       2026-12-21 09:05\n"));
+        QString(
+            "Группа  Фамилия  Работа  Верно  Время  Реальное время  Оценка  Завершено\n"
+            "ИС-21   ПЕТРОВ   1       2/3    2:5    6:52            3       2026-12-21 09:05\n"));
 }
 
 void ClassResultsTest::csv_data()
 {
     QTest::addColumn<QString>("surname");
     QTest::addColumn<QString>("field");
-    QTest::newRow("plain") << "ПЕТРОВ" << "ПЕТРОВ";
-    QTest::newRow("a comma") << "ПЕТРОВ, И." << "\"ПЕТРОВ, И.\"";
-    QTest::newRow("quotes doubled") << "\"ПЕТРОВ\"" << "\"\"\"ПЕТРОВ\"\"\"";
-    QTest::newRow("a formula kept as text") << "=HYPERLINK(1)" << "'=HYPERLINK(1)";
-    QTest::newRow("a leading minus") << "-1+2" << "'-1+2";
-    QTest::newRow("an inner minus is a surname") << "ИВАНОВ-ПЕТРОВ" << "ИВАНОВ-ПЕТРОВ";
+    QTest::newRow("plain") << "ПЕТРОВ"
+                           << "ПЕТРОВ";
+    QTest::newRow("a comma") << "ПЕТРОВ, И."
+                             << "\"ПЕТРОВ, И.\"";
+    QTest::newRow("quotes doubled") << "\"ПЕТРОВ\""
+                                    << "\"\"\"ПЕТРОВ\"\"\"";
+    QTest::newRow("a formula kept as text") << "=HYPERLINK(1)"
+                                            << "'=HYPERLINK(1)";
+    QTest::newRow("a leading minus") << "-1+2"
+                                     << "'-1+2";
+    QTest::newRow("an inner minus is a surname") << "ИВАНОВ-ПЕТРОВ"
+                                                 << "ИВАНОВ-ПЕТРОВ";
 }
 
 void ClassResultsTest::csv()
@@ -260,8 +266,8 @@ void ClassResultsTest::itemAnalysisText()
         qPrintable(lines[3]));
     // The question's text on one line, cut at 60 characters.
     const QString text = QString(VoprosyLab1[1].vopros).replace("\r\n", " ").simplified();
-    QVERIFY2(lines[3].endsWith(text.size() <= 60 ? text : text.left(59) + u'…'),
-        qPrintable(lines[3]));
+    QVERIFY2(
+        lines[3].endsWith(text.size() <= 60 ? text : text.left(59) + u'…'), qPrintable(lines[3]));
     const QStringList csv = ItemAnalysisCsv(ItemAnalysis(records)).split("\r\n");
     QCOMPARE(csv[0], "Работа,Вопрос,Вид,Задан,Верно,Доля верных,Дискриминация,Текст");
     QVERIFY2(csv[1].startsWith("1,0,ввод,4,3,0.75,0.52,"), qPrintable(csv[1]));

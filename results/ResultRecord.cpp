@@ -189,7 +189,9 @@ ReadResult FromJson(const QByteArray& json)
         // An object cut short or spoilt: most likely a record written by a dying machine.
         if (json.trimmed().startsWith('{'))
             return Rejected(Rejection::Damaged,
-                QStringLiteral("damaged: %1 at byte %2").arg(error.errorString()).arg(error.offset));
+                QStringLiteral("damaged: %1 at byte %2")
+                    .arg(error.errorString())
+                    .arg(error.offset));
         return Rejected(Rejection::NotAResult, QStringLiteral("not a result file"));
     }
     const QJsonObject o = doc.object();

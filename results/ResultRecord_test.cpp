@@ -57,7 +57,8 @@ void ResultRecordTest::fields()
     QCOMPARE(o[u"surname"].toString(), QStringLiteral("ИВАНОВ-ПЕТРОВ"));
     QCOMPARE(o[u"group"].toString(), QStringLiteral("ИС-21"));
     QCOMPARE(o[u"lab"].toInt(), 2);
-    QCOMPARE(o[u"labTitle"].toString(), QStringLiteral(" Основной (базовый) метод защиты от ошибок "));
+    QCOMPARE(
+        o[u"labTitle"].toString(), QStringLiteral(" Основной (базовый) метод защиты от ошибок "));
     QCOMPARE(o[u"asked"].toInt(), 3);
     QCOMPARE(o[u"right"].toInt(), 2);
     QCOMPARE(o[u"wrong"].toInt(), 1);
@@ -112,15 +113,15 @@ void ResultRecordTest::rejected_data()
     QTest::newRow("cut short") << good.left(good.size() / 2) << damaged << "damaged: ";
     QTest::newRow("newer format") << changed("formatVersion", FormatVersion + 1)
                                   << int(Rejection::NewerFormat) << "a newer format (2;";
-    QTest::newRow("no version") << changed("formatVersion", QJsonValue(QJsonValue::Undefined)) << damaged
-                                << "damaged: formatVersion";
+    QTest::newRow("no version") << changed("formatVersion", QJsonValue(QJsonValue::Undefined))
+                                << damaged << "damaged: formatVersion";
     QTest::newRow("no surname") << changed("surname", QJsonValue(QJsonValue::Undefined)) << damaged
                                 << "damaged: surname missing";
     QTest::newRow("lab 5") << changed("lab", 5) << damaged << "damaged: lab out of range";
-    QTest::newRow("group a number") << changed("group", 21) << damaged
-                                    << "damaged: group of the wrong type";
-    QTest::newRow("right disagrees") << changed("right", 3) << damaged
-                                     << "damaged: the counts disagree";
+    QTest::newRow("group a number")
+        << changed("group", 21) << damaged << "damaged: group of the wrong type";
+    QTest::newRow("right disagrees")
+        << changed("right", 3) << damaged << "damaged: the counts disagree";
     QTest::newRow("grade 6") << changed("grade", "6") << damaged << "damaged: grade out of range";
     QTest::newRow("bad time") << changed("finished", "вчера") << damaged
                               << "damaged: finished is not a date";

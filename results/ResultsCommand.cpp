@@ -32,10 +32,10 @@ int RunResultsCommand(int argc, char* argv[])
         QStringLiteral("csv"), QStringLiteral("Print CSV (RFC 4180, UTF-8) with a header row."));
     const QCommandLineOption questionsOption(QStringLiteral("questions"),
         QStringLiteral("Print the item analysis of each lab instead of the class table."));
-    const QCommandLineOption labOption(
-        QStringLiteral("lab"), QStringLiteral("Only the results of lab N (1 to 4)."), QStringLiteral("N"));
-    const QCommandLineOption groupOption(
-        QStringLiteral("group"), QStringLiteral("Only the results of group G."), QStringLiteral("G"));
+    const QCommandLineOption labOption(QStringLiteral("lab"),
+        QStringLiteral("Only the results of lab N (1 to 4)."), QStringLiteral("N"));
+    const QCommandLineOption groupOption(QStringLiteral("group"),
+        QStringLiteral("Only the results of group G."), QStringLiteral("G"));
     parser.setApplicationDescription(QStringLiteral(
         "The class table of a results folder, or with --questions the item analysis of each lab."));
     parser.addOptions({ folderOption, csvOption, questionsOption, labOption, groupOption });
@@ -47,7 +47,8 @@ int RunResultsCommand(int argc, char* argv[])
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
-        return Fail(QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()), 2);
+        return Fail(
+            QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()), 2);
     const QString folder = parser.value(folderOption);
     if (folder.isEmpty())
         return Fail(QStringLiteral("--results needs a folder"), 2);
@@ -74,8 +75,8 @@ int RunResultsCommand(int argc, char* argv[])
         Print(stdout, csv ? results::ItemAnalysisCsv(labs) : results::ItemAnalysisText(labs));
     } else {
         results::SortForTable(records);
-        const results::Table table = results::ClassTable(
-            records, csv ? results::TableFor::Csv : results::TableFor::Text);
+        const results::Table table
+            = results::ClassTable(records, csv ? results::TableFor::Csv : results::TableFor::Text);
         Print(stdout, csv ? results::AsCsv(table) : results::AsText(table));
     }
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -63,8 +63,7 @@ void ResultsCommandTest::initTestCase()
              SampleRecord("АНИСИМОВ", "ИС-21", 1, { 0, 1 }, { false, true }, At(11)) })
         QVERIFY(writer.Save(r, m_dir.path()).saved);
     for (const auto& [name, bytes] : std::initializer_list<std::pair<const char*, QByteArray>> {
-             { "cut.json", "{\"format\": \"oks7-result\", \"surn" },
-             { "notes.txt", "оценки\n" },
+             { "cut.json", "{\"format\": \"oks7-result\", \"surn" }, { "notes.txt", "оценки\n" },
              { "later.json", "{\"format\": \"oks7-result\", \"formatVersion\": 9}" } }) {
         QFile f(m_dir.filePath(QLatin1String(name)));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -127,10 +126,10 @@ void ResultsCommandTest::refuses_data()
                                       << "oks7: cannot read the folder /nonexistent/r";
     QTest::newRow("lab 5") << QStringList { "--results", ".", "--lab", "5" } << 2
                            << "oks7: --lab takes 1, 2, 3 or 4";
-    QTest::newRow("an unknown option") << QStringList { "--results", ".", "--pdf" } << 2
-                                       << "oks7: Unknown option 'pdf'";
-    QTest::newRow("a stray argument") << QStringList { "--results", ".", "x" } << 2
-                                      << "oks7: unexpected argument: x";
+    QTest::newRow("an unknown option")
+        << QStringList { "--results", ".", "--pdf" } << 2 << "oks7: Unknown option 'pdf'";
+    QTest::newRow("a stray argument")
+        << QStringList { "--results", ".", "x" } << 2 << "oks7: unexpected argument: x";
 }
 
 void ResultsCommandTest::refuses()
@@ -148,7 +147,8 @@ void ResultsCommandTest::help()
 {
     const Run run = Oks7({ "--results", ".", "--help" });
     QCOMPARE(run.status, 0);
-    for (const char* option : { "--results <DIR>", "--csv", "--questions", "--lab <N>", "--group <G>" })
+    for (const char* option :
+        { "--results <DIR>", "--csv", "--questions", "--lab <N>", "--group <G>" })
         QVERIFY2(run.out.contains(QLatin1String(option)), option);
     QCOMPARE(run.err, QString());
 }

@@ -17,8 +17,8 @@ namespace {
 Record Sample(const QString& surname = QStringLiteral("ПЕТРОВ"),
     const QString& group = QStringLiteral("ИС-21"))
 {
-    return SampleRecord(surname, group, 1, { 0, 5, 9 }, { true, true, false },
-        QDateTime::currentDateTime());
+    return SampleRecord(
+        surname, group, 1, { 0, 5, 9 }, { true, true, false }, QDateTime::currentDateTime());
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -90,12 +90,12 @@ void ResultsFolderTest::configuredFolder_data()
     QTest::addColumn<QString>("folder");
     const QByteArray shared = "# example\n[Results]\nResultsFolder=/mnt/класс/results\n";
     QTest::newRow("nothing set") << QByteArray("-") << QByteArray() << QByteArray() << "";
-    QTest::newRow("the environment") << QByteArray("/srv/r") << QByteArray() << QByteArray()
-                                     << "/srv/r";
+    QTest::newRow("the environment")
+        << QByteArray("/srv/r") << QByteArray() << QByteArray() << "/srv/r";
     QTest::newRow("the system configuration")
         << QByteArray("-") << shared << QByteArray() << "/mnt/класс/results";
-    QTest::newRow("the environment wins") << QByteArray("/srv/r") << shared << QByteArray()
-                                          << "/srv/r";
+    QTest::newRow("the environment wins")
+        << QByteArray("/srv/r") << shared << QByteArray() << "/srv/r";
     QTest::newRow("set empty: nothing, whatever the configuration")
         << QByteArray("") << shared << QByteArray() << "";
     QTest::newRow("commented example: nothing")
@@ -107,8 +107,8 @@ void ResultsFolderTest::configuredFolder_data()
     QFile example(QStringLiteral(OKS7_EXAMPLE_CONF));
     QVERIFY(example.open(QIODevice::ReadOnly));
     const QByteArray installed = example.readAll();
-    QTest::newRow("the installed example: nothing") << QByteArray("-") << installed << QByteArray()
-                                                    << "";
+    QTest::newRow("the installed example: nothing")
+        << QByteArray("-") << installed << QByteArray() << "";
     QTest::newRow("the installed example, its line uncommented")
         << QByteArray("-") << QByteArray(installed).replace("\n#ResultsFolder=", "\nResultsFolder=")
         << QByteArray() << "/mnt/oks7-results";
@@ -136,11 +136,16 @@ void ResultsFolderTest::sanitisedHost_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("name");
-    QTest::newRow("plain") << "lab-pc-07" << "lab-pc-07";
-    QTest::newRow("domain dots") << "pc7.kaf.univ.ru" << "pc7_kaf_univ_ru";
-    QTest::newRow("a path") << "../../etc/passwd" << "______etc_passwd";
-    QTest::newRow("Cyrillic and spaces") << "Класс 3" << "______3";
-    QTest::newRow("empty") << "" << "unknown";
+    QTest::newRow("plain") << "lab-pc-07"
+                           << "lab-pc-07";
+    QTest::newRow("domain dots") << "pc7.kaf.univ.ru"
+                                 << "pc7_kaf_univ_ru";
+    QTest::newRow("a path") << "../../etc/passwd"
+                            << "______etc_passwd";
+    QTest::newRow("Cyrillic and spaces") << "Класс 3"
+                                         << "______3";
+    QTest::newRow("empty") << ""
+                           << "unknown";
     QTest::newRow("too long") << QString(100, u'a') << QString(64, u'a');
 }
 
@@ -214,9 +219,12 @@ void ResultsFolderTest::notSaved_data()
 {
     QTest::addColumn<QString>("setUp");
     QTest::addColumn<QString>("why");
-    QTest::newRow("missing folder") << "missing" << "папка не найдена";
-    QTest::newRow("a file, not a folder") << "file" << "это не папка";
-    QTest::newRow("read-only folder") << "read-only" << "Permission denied";
+    QTest::newRow("missing folder") << "missing"
+                                    << "папка не найдена";
+    QTest::newRow("a file, not a folder") << "file"
+                                          << "это не папка";
+    QTest::newRow("read-only folder") << "read-only"
+                                      << "Permission denied";
 }
 
 void ResultsFolderTest::notSaved()
@@ -241,8 +249,8 @@ void ResultsFolderTest::notSaved()
     QVERIFY2(out.why.contains(why), qPrintable(out.why));
     QCOMPARE(out.path, QFileInfo(folder).absoluteFilePath());
     QCOMPARE(Entries(folder), before);
-    QFile::setPermissions(dir.filePath(QStringLiteral("results")), QFile::ReadOwner
-        | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(dir.filePath(QStringLiteral("results")),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void ResultsFolderTest::twoProgramsAtOneMoment()

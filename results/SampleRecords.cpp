@@ -6,8 +6,8 @@
 
 namespace results {
 
-Record SampleRecord(const QString& surname, const QString& group, int lab,
-    const QList<int>& asked, const QList<bool>& right, const QDateTime& finished, double seconds)
+Record SampleRecord(const QString& surname, const QString& group, int lab, const QList<int>& asked,
+    const QList<bool>& right, const QDateTime& finished, double seconds)
 {
     const Bank& bank = *BankForLab(QString::number(lab));
     Record r;

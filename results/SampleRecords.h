@@ -11,9 +11,8 @@ namespace results {
 // A valid record of `lab`: the bank questions `asked`, in that order, right where `right` says;
 // typed replies for typed questions, ticked variants for a choice. Ended at `finished` (local
 // time), the run took `seconds`.
-Record SampleRecord(const QString& surname, const QString& group, int lab,
-    const QList<int>& asked, const QList<bool>& right, const QDateTime& finished,
-    double seconds = 300);
+Record SampleRecord(const QString& surname, const QString& group, int lab, const QList<int>& asked,
+    const QList<bool>& right, const QDateTime& finished, double seconds = 300);
 
 // A run of 30 questions drawn from `seed`, with about `share` of them right.
 Record RandomRecord(quint32 seed, double share);

@@ -84,7 +84,8 @@ void ResultSlipTest::painted()
     for (int i = 0; i < int(SlipLines(Sample()).size()); ++i) {
         const int top = int(unit * (7.5 + 2 * i));
         const int bottom = int(top + unit * 1.8);
-        QVERIFY2(Ink(page, int(unit * 2), int(unit * 11), top, bottom), qPrintable(QString::number(i)));
+        QVERIFY2(
+            Ink(page, int(unit * 2), int(unit * 11), top, bottom), qPrintable(QString::number(i)));
         QVERIFY2(Ink(page, int(unit * 12), 780, top, bottom), qPrintable(QString::number(i)));
     }
     // All of it in the top part of the page.
@@ -102,7 +103,9 @@ void ResultSlipTest::onePagePdf()
     }
     const QByteArray bytes = pdf.data();
     QVERIFY(bytes.startsWith("%PDF-"));
-    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+    QCOMPARE(
+        bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
+        1);
 }
 
 void ResultSlipTest::ctrlP()

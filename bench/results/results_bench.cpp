@@ -55,8 +55,8 @@ bool Measure(const std::string& figure, const QStringList& args, double goal)
         times.push_back(t);
     }
     const double median = bench::Median(times);
-    return bench::Row(figure, bench::Format("%.3f s", median), bench::Format("< %.0f s", goal),
-        median < goal);
+    return bench::Row(
+        figure, bench::Format("%.3f s", median), bench::Format("< %.0f s", goal), median < goal);
 }
 
 } // namespace
