@@ -130,7 +130,8 @@ QList<Record> Filtered(const QList<Record>& records, const Filter& filter)
     for (const Record& r : records) {
         if (filter.lab != 0 && r.lab != filter.lab)
             continue;
-        if (!filter.group.isEmpty() && r.group.compare(filter.group, Qt::CaseInsensitive) != 0)
+        if (!filter.group.isEmpty()
+            && r.group.trimmed().compare(filter.group.trimmed(), Qt::CaseInsensitive) != 0)
             continue;
         kept.append(r);
     }
@@ -152,7 +153,7 @@ void SortForTable(QList<Record>& records)
     keys.reserve(std::size_t(records.size()));
     for (qsizetype i = 0; i < records.size(); ++i) {
         const Record& r = records[i];
-        keys.push_back({ collator.sortKey(r.group), collator.sortKey(r.surname),
+        keys.push_back({ collator.sortKey(r.group.trimmed()), collator.sortKey(r.surname.trimmed()),
             r.finished.toMSecsSinceEpoch(), i });
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {

@@ -27,7 +27,7 @@ struct FolderContents
 FolderContents ReadFolder(const QString& folder);
 
 // Which records the teacher asked for: a lab (0 = all) and a group (empty = all; upper and lower
-// case alike).
+// case alike, blanks around it not counted).
 struct Filter
 {
     int lab = 0;

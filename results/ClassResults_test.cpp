@@ -179,11 +179,12 @@ void ClassResultsTest::filtered_data()
     QTest::addColumn<int>("lab");
     QTest::addColumn<QString>("group");
     QTest::addColumn<QStringList>("kept");
-    QTest::newRow("no filter") << 0 << "" << QStringList { "A", "B", "C" };
+    QTest::newRow("no filter") << 0 << "" << QStringList { "A", "B", "C", "D" };
     QTest::newRow("lab 2") << 2 << "" << QStringList { "B" };
     QTest::newRow("group, any case") << 0 << "ис-21" << QStringList { "A", "B" };
     QTest::newRow("lab and group") << 1 << "ИС-21" << QStringList { "A" };
     QTest::newRow("no such group") << 0 << "ИС-2" << QStringList {};
+    QTest::newRow("blanks typed around the group") << 0 << "ис-22 " << QStringList { "C", "D" };
 }
 
 void ClassResultsTest::filtered()
@@ -192,7 +193,8 @@ void ClassResultsTest::filtered()
     QFETCH(QString, group);
     QFETCH(QStringList, kept);
     const QList<Record> all { Three("A", "ИС-21", {}),
-        SampleRecord("B", "ИС-21", 2, { 0 }, { true }, At(9, 0)), Three("C", "ИС-22", {}) };
+        SampleRecord("B", "ИС-21", 2, { 0 }, { true }, At(9, 0)), Three("C", "ИС-22", {}),
+        Three("D", " ИС-22 ", {}) };
     QCOMPARE(Surnames(Filtered(all, { lab, group })), kept);
 }
 
