@@ -6,6 +6,7 @@
 #include "Zastavka.h"
 #include "test/LabAttempt.h"
 #include "test/Ozenka_SU.h"
+#include "test/ResultKeeper.h"
 #include "test/Test2.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
@@ -96,6 +97,7 @@ void CreateWindowSet(bool withSplash)
     attempt.EditSoname = FormHello->EditSoname;
     attempt.EditGroup = FormHello->EditGroup;
     attempt.TheoryWindow = FormMenu;
+    attempt.LabelCaption = FormHello->LabelCaption;
 }
 
 void DestroyWindowSet()
@@ -116,6 +118,7 @@ int RunProgram(QApplication& app)
     g_loopRunning = true;
     const int rc = app.exec();
     g_loopRunning = false;
+    keeper::RetryBeforeExit();
     DestroyWindowSet();
     return rc;
 }

@@ -1,6 +1,7 @@
 #include "TeacherCommands.h"
 
 #include "LmsExportCommand.h"
+#include "results/ResultsCommand.h"
 
 #include <cstring>
 #include <iterator>
@@ -17,6 +18,7 @@ struct TeacherCommand {
 constexpr TeacherCommand kCommands[] = {
     { "--export-moodle-xml", RunExportMoodleXml },
     { "--export-gift", RunExportGift },
+    { "--results", RunResultsCommand },
     { nullptr, nullptr }, // end of the table
 };
 

@@ -1,5 +1,6 @@
-# Every test runs headless: no display, no desktop theme, no native dialog that could hang.
-set(OKS7_TEST_ENV "QT_QPA_PLATFORM=offscreen;QT_QPA_PLATFORMTHEME=")
+# Every test runs headless: no display, no desktop theme, no native dialog that could hang; and
+# saves no result into a results folder the machine may have configured.
+set(OKS7_TEST_ENV "QT_QPA_PLATFORM=offscreen;QT_QPA_PLATFORMTHEME=;OKS7_RESULTS_DIR=")
 
 # oks7_add_test(<name> SOURCES <files...> LIBS <targets...>)
 function(oks7_add_test name)

@@ -13,6 +13,7 @@ struct LabAttempt {
     QPointer<QLineEdit> EditSoname;
     QPointer<QLineEdit> EditGroup;
     QPointer<QWidget> TheoryWindow;
+    QPointer<QLabel> LabelCaption; // the lab's title
 };
 
 LabAttempt& Attempt();

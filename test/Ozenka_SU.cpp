@@ -2,6 +2,8 @@
 
 #include "Grade.h"
 #include "LabAttempt.h"
+#include "ResultKeeper.h"
+#include "ResultSlip.h"
 #include "TestRun.h"
 #include "TestState.h"
 #include "ui/Colors.h"
@@ -9,6 +11,7 @@
 #include "ui/Fonts.h"
 
 #include <QPainter>
+#include <QShortcut>
 
 TFormOzenka* FormOzenka = nullptr;
 
@@ -85,6 +88,23 @@ TFormOzenka::TFormOzenka(QWidget* parent)
     ui::MakeLabel(this, "Label1", QStringLiteral("Оценка :"), { 344, 288, 68, 19 }, f16, text);
     LabelResult
         = ui::MakeLabel(this, "LabelResult", QStringLiteral("0"), { 424, 286, 12, 24 }, f21, kBlue);
+
+    // No control of its own: Ctrl+P prints the slip of the result shown.
+    auto* print = new QShortcut(QKeySequence::Print, this);
+    connect(print, &QShortcut::activated, this, &TFormOzenka::PrintSlip);
+}
+
+void TFormOzenka::showEvent(QShowEvent* event)
+{
+    ui::Form::showEvent(event);
+    keeper::RetryUnsaved();
+}
+
+void TFormOzenka::PrintSlip()
+{
+    // Before the first finished run the window holds only its design texts: nothing to print.
+    if (const std::optional<results::Record>& record = keeper::LastRecord())
+        SlipPrinterInUse()(this, *record);
 }
 
 void ShowResult()

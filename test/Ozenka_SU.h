@@ -17,6 +17,12 @@ public:
     QLabel* LabelVerno = nullptr;
     QLabel* LabelTime = nullptr;
     QLabel* LabelResult = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void PrintSlip();
 };
 
 extern TFormOzenka* FormOzenka;

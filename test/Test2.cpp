@@ -5,6 +5,7 @@
 #include "Ozenka_SU.h"
 #include "QuestionAnima.h"
 #include "QuestionImage.h"
+#include "ResultKeeper.h"
 #include "TestRun.h"
 #include "TestState.h"
 #include "canvas/Chart.h"
@@ -336,6 +337,7 @@ void TFormTest2::FormActivate()
             Voprosy = *bank;
     }
     KolZadano = 1;
+    keeper::RunStarted();
     PresentQuestion(NomerVoprosa);
 }
 
@@ -435,10 +437,12 @@ void TFormTest2::ShowChoiceQuestion(int n)
 
 void TFormTest2::DaleeClick()
 {
-    if (judgeTyped(EditOtvet->text(), Voprosy.at(std::size_t(NomerVoprosa)).otvet))
+    const bool right = judgeTyped(EditOtvet->text(), Voprosy.at(std::size_t(NomerVoprosa)).otvet);
+    if (right)
         ++KolVerno;
     else
         ++KolNeverno;
+    keeper::TypedJudged(NomerVoprosa, EditOtvet->text(), right);
     AfterAnswer();
 }
 
@@ -447,10 +451,12 @@ void TFormTest2::Dalee1Click()
     std::array<bool, 7> ticked {};
     for (int k = 0; k < int(ticked.size()); ++k)
         ticked[std::size_t(k)] = CheckListBox1->item(k)->checkState() == Qt::Checked;
-    if (judgeChoice(ticked, Voprosy.at(std::size_t(NomerVoprosa)).verno))
+    const bool right = judgeChoice(ticked, Voprosy.at(std::size_t(NomerVoprosa)).verno);
+    if (right)
         ++KolVerno;
     else
         ++KolNeverno;
+    keeper::ChoiceJudged(NomerVoprosa, ticked, right);
     AfterAnswer();
 }
 
@@ -470,11 +476,14 @@ void TFormTest2::AfterAnswer()
 void TFormTest2::EndTest()
 {
     const Grade g = ComputeGrade(KolVerno, KolNeverno);
+    keeper::RunEnded();
     // "Bce" is written with the Latin letters B, c and e.
     ui::MessageDlg(QStringLiteral("Bce вопросы заданы. Оценка : ") + g.grade,
         ui::MessageKind::Confirmation, this);
     ShowResult();
     close();
+    // Saved once the theory window is back, so that a failure's box stands over it.
+    keeper::SaveFinishedRun(Attempt().TheoryWindow);
 }
 
 void TFormTest2::Timer1Timer()

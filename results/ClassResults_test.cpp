@@ -1,0 +1,279 @@
+#include "ClassResults.h"
+#include "ResultsFolder.h"
+#include "SampleRecords.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace results;
+
+namespace {
+
+QDateTime At(int hour, int minute)
+{
+    return QDateTime(QDate(2026, 12, 21), QTime(hour, minute), QTimeZone(3 * 3600));
+}
+
+// Three answers of lab 1, right as given.
+Record Three(const QString& surname, const QString& group, std::array<bool, 3> right,
+    const QDateTime& finished = At(10, 0))
+{
+    return SampleRecord(surname, group, 1, { 0, 1, 2 }, { right[0], right[1], right[2] }, finished);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList Surnames(const QList<Record>& records)
+{
+    QStringList names;
+    for (const Record& r : records)
+        names << r.surname;
+    return names;
+}
+
+} // namespace
+
+class ClassResultsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readFolder();
+    void readLargeFolder();
+    void sortedForTable();
+    void textTable();
+    void csv_data();
+    void csv();
+    void filtered_data();
+    void filtered();
+    void itemAnalysis();
+    void itemAnalysisWithoutSpread();
+    void itemAnalysisText();
+};
+
+void ClassResultsTest::readFolder()
+{
+    QTemporaryDir dir;
+    ResultWriter writer(QStringLiteral("pc"), 1);
+    QVERIFY(writer.Save(Three("СИДОРОВ", "ИС-21", { true, true, true }), dir.path()).saved);
+    QVERIFY(writer.Save(Three("АНИСИМОВ", "ИС-21", { true, false, true }), dir.path()).saved);
+    const QByteArray good = ToJson(Three("X", "Y", { true, true, true }));
+    WriteFile(dir.filePath("b-cut.json"), good.left(good.size() - 40));
+    WriteFile(dir.filePath("a-notes.txt"), "Иванов — 5\n");
+    QJsonObject future = QJsonDocument::fromJson(good).object();
+    future[u"formatVersion"] = FormatVersion + 1;
+    WriteFile(dir.filePath("c-future.json"), QJsonDocument(future).toJson());
+    WriteFile(dir.filePath(".hidden"), "x"); // not looked at
+    QVERIFY(QDir(dir.path()).mkdir("subfolder"));
+    WriteFile(dir.filePath("subfolder/d.json"), good); // not looked at
+
+    const FolderContents c = ReadFolder(dir.path());
+    QVERIFY(c.readable);
+    QCOMPARE(Surnames(c.records).size(), 2);
+    QVERIFY(Surnames(c.records).contains("АНИСИМОВ"));
+    QCOMPARE(c.skipped.size(), 3);
+    QCOMPARE(c.skipped[0].file, "a-notes.txt");
+    QCOMPARE(c.skipped[0].why, "not a result file");
+    QCOMPARE(c.skipped[1].file, "b-cut.json");
+    QVERIFY(c.skipped[1].why.startsWith("damaged"));
+    QCOMPARE(c.skipped[2].file, "c-future.json");
+    QVERIFY(c.skipped[2].why.startsWith("a newer format"));
+
+    QVERIFY(!ReadFolder(dir.filePath("missing")).readable);
+}
+
+void ClassResultsTest::readLargeFolder()
+{
+    // Enough files for the reading to be shared among threads: each keeps its place.
+    QTemporaryDir dir;
+    const QDateTime moment = QDateTime::currentDateTimeUtc();
+    QStringList spoilt;
+    for (int i = 0; i < 600; ++i) {
+        const QString name = ResultFileName(moment, "pc", 1, 1000 + i);
+        const QByteArray json = ToJson(Three(QString::number(1000 + i), "G", { true, true, true }));
+        WriteFile(dir.filePath(name), i % 97 == 5 ? json.left(100) : json);
+        if (i % 97 == 5)
+            spoilt << name;
+    }
+    const FolderContents c = ReadFolder(dir.path());
+    QCOMPARE(c.records.size(), 600 - spoilt.size());
+    QStringList skipped;
+    for (const Skipped& s : c.skipped)
+        skipped << s.file;
+    QCOMPARE(skipped, spoilt);
+    QStringList expected;
+    for (int i = 0; i < 600; ++i) {
+        if (i % 97 != 5)
+            expected << QString::number(1000 + i);
+    }
+    QCOMPARE(Surnames(c.records), expected);
+}
+
+void ClassResultsTest::sortedForTable()
+{
+    QList<Record> records { Three("ЯКОВЛЕВ", "ИС-10", {}), Three("ЁЛКИН", "ИС-9", {}, At(11, 0)),
+        Three("ЁЛКИН", "ИС-9", {}, At(9, 0)), Three("ЕГОРОВ", "ИС-9", {}),
+        Three("ЖУКОВ", "ИС-9", {}), Three("АБРАМОВ", "ИС-10", {}) };
+    SortForTable(records);
+    // Groups by their number, Ё between Е and Ж, one student's runs by time.
+    QCOMPARE(Surnames(records),
+        QStringList({ "ЕГОРОВ", "ЁЛКИН", "ЁЛКИН", "ЖУКОВ", "АБРАМОВ", "ЯКОВЛЕВ" }));
+    QCOMPARE(records[1].finished, At(9, 0));
+}
+
+void ClassResultsTest::textTable()
+{
+    Record a = Three("ПЕТРОВ", "ИС-21", { true, true, false }, At(9, 5));
+    a.shownTime = "2:5";
+    a.elapsedSeconds = 412.4;
+    const Table t = ClassTable({ a }, TableFor::Text);
+    QCOMPARE(AsText(t),
+        QString(
+            "Группа  Фамилия  Работа  Верно  Время  Реальное время  Оценка  Завершено\n"
+            "ИС-21   ПЕТРОВ   1       2/3    2:5    6:52            3       2026-12-21 09:05\n"));
+}
+
+void ClassResultsTest::csv_data()
+{
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("plain") << "ПЕТРОВ"
+                           << "ПЕТРОВ";
+    QTest::newRow("a comma") << "ПЕТРОВ, И."
+                             << "\"ПЕТРОВ, И.\"";
+    QTest::newRow("quotes doubled") << "\"ПЕТРОВ\""
+                                    << "\"\"\"ПЕТРОВ\"\"\"";
+    QTest::newRow("a formula kept as text") << "=HYPERLINK(1)"
+                                            << "'=HYPERLINK(1)";
+    QTest::newRow("a leading minus") << "-1+2"
+                                     << "'-1+2";
+    QTest::newRow("an inner minus is a surname") << "ИВАНОВ-ПЕТРОВ"
+                                                 << "ИВАНОВ-ПЕТРОВ";
+}
+
+void ClassResultsTest::csv()
+{
+    QFETCH(QString, surname);
+    QFETCH(QString, field);
+    Record r = Three(surname, "ИС-21", { true, false, false }, At(9, 5));
+    r.shownTime = "4:7";
+    r.elapsedSeconds = 300.6;
+    const QString csv = AsCsv(ClassTable({ r }, TableFor::Csv));
+    QCOMPARE(csv,
+        "Группа,Фамилия,Работа,Верно,Вопросов,Время (с),Реальное время (с),Оценка,Завершено\r\n"
+        "ИС-21,"
+            + field + ",1,1,3,247,301,2,2026-12-21 09:05:00\r\n");
+}
+
+void ClassResultsTest::filtered_data()
+{
+    QTest::addColumn<int>("lab");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("no filter") << 0 << "" << QStringList { "A", "B", "C", "D" };
+    QTest::newRow("lab 2") << 2 << "" << QStringList { "B" };
+    QTest::newRow("group, any case") << 0 << "ис-21" << QStringList { "A", "B" };
+    QTest::newRow("lab and group") << 1 << "ИС-21" << QStringList { "A" };
+    QTest::newRow("no such group") << 0 << "ИС-2" << QStringList {};
+    QTest::newRow("blanks typed around the group") << 0 << "ис-22 " << QStringList { "C", "D" };
+}
+
+void ClassResultsTest::filtered()
+{
+    QFETCH(int, lab);
+    QFETCH(QString, group);
+    QFETCH(QStringList, kept);
+    const QList<Record> all { Three("A", "ИС-21", {}),
+        SampleRecord("B", "ИС-21", 2, { 0 }, { true }, At(9, 0)), Three("C", "ИС-22", {}),
+        Three("D", " ИС-22 ", {}) };
+    QCOMPARE(Surnames(Filtered(all, { lab, group })), kept);
+}
+
+// Four results of lab 1 over questions 0, 1 and 2 (1 = right), and the rest score y of each
+// item (the result's right answers less the item's own):
+//       q0 q1 q2 | y0 y1 y2
+//   A    1  1  1 |  2  2  2
+//   B    1  1  0 |  1  1  2
+//   C    1  0  0 |  0  1  1
+//   D    0  0  0 |  0  0  0
+// r = (nΣxy − ΣxΣy) / √((nΣx² − (Σx)²)(nΣy² − (Σy)²)), n = 4:
+//   q0: Σx 3, Σy 3, Σxy 3, Σy² 5: (12 − 9) / √(3 · 11) = 3/√33 = 0.5222
+//   q1: Σx 2, Σy 4, Σxy 3, Σy² 6: (12 − 8) / √(4 · 8) = 4/√32 = 0.7071
+//   q2: Σx 1, Σy 5, Σxy 2, Σy² 9: (8 − 5) / √(3 · 11) = 3/√33 = 0.5222
+void ClassResultsTest::itemAnalysis()
+{
+    const QList<Record> records { Three("A", "G", { true, true, true }),
+        Three("B", "G", { true, true, false }), Three("C", "G", { true, false, false }),
+        Three("D", "G", { false, false, false }) };
+    const QList<LabAnalysis> labs = ItemAnalysis(records);
+    QCOMPARE(labs.size(), 1);
+    QCOMPARE(labs[0].lab, 1);
+    QCOMPARE(labs[0].results, 4);
+    QCOMPARE(labs[0].items.size(), 3);
+    const std::array<double, 3> facility { 0.75, 0.5, 0.25 };
+    const std::array<double, 3> discrimination { 0.5222, 0.7071, 0.5222 };
+    for (int i = 0; i < 3; ++i) {
+        const ItemFigures& f = labs[0].items[i];
+        QCOMPARE(f.index, i);
+        QCOMPARE(f.asked, 4);
+        QCOMPARE(f.facility, facility[std::size_t(i)]);
+        QVERIFY(f.discrimination);
+        QVERIFY2(std::abs(*f.discrimination - discrimination[std::size_t(i)]) < 1e-4,
+            qPrintable(QString::number(*f.discrimination)));
+    }
+}
+
+void ClassResultsTest::itemAnalysisWithoutSpread()
+{
+    // Lab 2, bank order kept: 40 asked by both and always right (no spread of the item), 5 asked
+    // by one (no spread of anything), 0 by both with the rest equal (no spread of the rest).
+    const QList<Record> records {
+        SampleRecord("A", "G", 2, { 40, 0, 5 }, { true, true, false }, At(9, 0)),
+        SampleRecord("B", "G", 2, { 0, 40 }, { false, true }, At(9, 0)),
+    };
+    const QList<LabAnalysis> labs = ItemAnalysis(records);
+    QCOMPARE(labs.size(), 1);
+    QCOMPARE(labs[0].lab, 2);
+    const QList<ItemFigures>& items = labs[0].items;
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items[0].index, 0);
+    QCOMPARE(items[0].facility, 0.5);
+    QVERIFY(!items[0].discrimination);
+    QCOMPARE(items[1].index, 5);
+    QCOMPARE(items[1].asked, 1);
+    QVERIFY(!items[1].discrimination);
+    QCOMPARE(items[2].index, 40);
+    QCOMPARE(items[2].facility, 1.0);
+    QVERIFY(!items[2].discrimination);
+}
+
+void ClassResultsTest::itemAnalysisText()
+{
+    const QList<Record> records { Three("A", "G", { true, true, true }),
+        Three("B", "G", { true, true, false }), Three("C", "G", { true, false, false }),
+        Three("D", "G", { false, false, false }) };
+    const QStringList lines = ItemAnalysisText(ItemAnalysis(records)).split('\n');
+    QCOMPARE(lines[0], "Работа 1. Работа 1. Результатов: 4");
+    QVERIFY(lines[1].startsWith("Вопрос  Вид   Задан  Верно  Доля верных  Дискриминация  Текст"));
+    QVERIFY2(lines[3].startsWith("1       ввод  4      2      0.50         0.71           "),
+        qPrintable(lines[3]));
+    // The question's text on one line, cut at 60 characters.
+    const QString text = QString(VoprosyLab1[1].vopros).replace("\r\n", " ").simplified();
+    QVERIFY2(
+        lines[3].endsWith(text.size() <= 60 ? text : text.left(59) + u'…'), qPrintable(lines[3]));
+    const QStringList csv = ItemAnalysisCsv(ItemAnalysis(records)).split("\r\n");
+    QCOMPARE(csv[0], "Работа,Вопрос,Вид,Задан,Верно,Доля верных,Дискриминация,Текст");
+    QVERIFY2(csv[1].startsWith("1,0,ввод,4,3,0.75,0.52,"), qPrintable(csv[1]));
+}
+
+QTEST_GUILESS_MAIN(ClassResultsTest)
+#include "ClassResults_test.moc"

@@ -1,0 +1,157 @@
+#include "ResultsFolder.h"
+#include "SampleRecords.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace results;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// The real program with no display of any kind to connect to.
+Run Oks7(const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        env.remove(QLatin1String(name));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(OKS7_PROGRAM), args);
+    if (!p.waitForFinished(30000))
+        return {};
+    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+        QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()) };
+}
+
+QDateTime At(int hour)
+{
+    return QDateTime(QDate(2026, 12, 21), QTime(hour, 0), QTimeZone(3 * 3600));
+}
+
+} // namespace
+
+class ResultsCommandTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void prints_data();
+    void prints();
+    void refuses_data();
+    void refuses();
+    void help();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void ResultsCommandTest::initTestCase()
+{
+    ResultWriter writer(QStringLiteral("pc"), 1);
+    for (const Record& r : { SampleRecord("СИДОРОВ", "ИС-22", 1, { 0, 1 }, { true, true }, At(9)),
+             SampleRecord("ПЕТРОВ", "ИС-21", 2, { 0, 2 }, { true, false }, At(10)),
+             SampleRecord("АНИСИМОВ", "ИС-21", 1, { 0, 1 }, { false, true }, At(11)) })
+        QVERIFY(writer.Save(r, m_dir.path()).saved);
+    for (const auto& [name, bytes] : std::initializer_list<std::pair<const char*, QByteArray>> {
+             { "cut.json", "{\"format\": \"oks7-result\", \"surn" }, { "notes.txt", "оценки\n" },
+             { "later.json", "{\"format\": \"oks7-result\", \"formatVersion\": 9}" } }) {
+        QFile f(m_dir.filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+}
+
+void ResultsCommandTest::prints_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("lines"); // each line starts so, in this order
+    QTest::newRow("class table, by group and surname")
+        << QStringList {}
+        << QStringList { "Группа  Фамилия ", "ИС-21   АНИСИМОВ  1       1/2 ",
+               "ИС-21   ПЕТРОВ    2       1/2 ", "ИС-22   СИДОРОВ   1       2/2 " };
+    QTest::newRow("CSV") << QStringList { "--csv" }
+                         << QStringList { "Группа,Фамилия,Работа,Верно,Вопросов,",
+                                "ИС-21,АНИСИМОВ,1,1,2,", "ИС-21,ПЕТРОВ,2,1,2,",
+                                "ИС-22,СИДОРОВ,1,2,2," };
+    QTest::newRow("one lab") << QStringList { "--lab", "2" }
+                             << QStringList { "Группа", "ИС-21   ПЕТРОВ" };
+    QTest::newRow("one group") << QStringList { "--group", "ис-22" }
+                               << QStringList { "Группа", "ИС-22   СИДОРОВ" };
+    QTest::newRow("item analysis")
+        << QStringList { "--questions" }
+        << QStringList { "Работа 1. Работа 1. Результатов: 2", "Вопрос", "0       ввод  2      1 ",
+               "1       ввод  2      2 ", "", "Работа 2. Работа 2. Результатов: 1", "Вопрос",
+               "0       выбор  1      1 ", "2       ввод   1      0 " };
+    QTest::newRow("item analysis of one lab as CSV")
+        << QStringList { "--questions", "--csv", "--lab", "2" }
+        << QStringList { "Работа,Вопрос,", "2,0,выбор,1,1,1.00,—,", "2,2,ввод,1,0,0.00,—," };
+}
+
+void ResultsCommandTest::prints()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, lines);
+    const Run run = Oks7(QStringList { "--results", m_dir.path() } + options);
+    QCOMPARE(run.status, 0);
+    QStringList out = run.out.split(QRegularExpression("\r?\n"));
+    QCOMPARE(out.takeLast(), QString()); // the last line ends too
+    QCOMPARE(out.size(), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        QVERIFY2(out[i].startsWith(lines[i]), qPrintable(out[i]));
+    // Every file that is not a result is named, and only those.
+    QStringList err = run.err.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(err.size(), 3);
+    QVERIFY2(err[0].startsWith("oks7: skipped cut.json: damaged"), qPrintable(err[0]));
+    QVERIFY2(err[1].startsWith("oks7: skipped later.json: a newer format (9;"), qPrintable(err[1]));
+    QCOMPARE(err[2], "oks7: skipped notes.txt: not a result file");
+}
+
+void ResultsCommandTest::refuses_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no folder") << QStringList { "--results" } << 2 << "oks7: Missing value after";
+    QTest::newRow("a missing folder") << QStringList { "--results", "/nonexistent/r" } << 1
+                                      << "oks7: cannot read the folder /nonexistent/r";
+    QTest::newRow("lab 5") << QStringList { "--results", ".", "--lab", "5" } << 2
+                           << "oks7: --lab takes 1, 2, 3 or 4";
+    QTest::newRow("an unknown option")
+        << QStringList { "--results", ".", "--pdf" } << 2 << "oks7: Unknown option 'pdf'";
+    QTest::newRow("a stray argument")
+        << QStringList { "--results", ".", "x" } << 2 << "oks7: unexpected argument: x";
+}
+
+void ResultsCommandTest::refuses()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const Run run = Oks7(args);
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+}
+
+void ResultsCommandTest::help()
+{
+    const Run run = Oks7({ "--results", ".", "--help" });
+    QCOMPARE(run.status, 0);
+    for (const char* option :
+        { "--results <DIR>", "--csv", "--questions", "--lab <N>", "--group <G>" })
+        QVERIFY2(run.out.contains(QLatin1String(option)), option);
+    QCOMPARE(run.err, QString());
+}
+
+QTEST_GUILESS_MAIN(ResultsCommandTest)
+#include "ResultsCommand_test.moc"

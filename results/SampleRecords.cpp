@@ -1,0 +1,63 @@
+#include "SampleRecords.h"
+
+#include <QRandomGenerator>
+#include <algorithm>
+#include <numeric>
+
+namespace results {
+
+Record SampleRecord(const QString& surname, const QString& group, int lab, const QList<int>& asked,
+    const QList<bool>& right, const QDateTime& finished, double seconds)
+{
+    const Bank& bank = *BankForLab(QString::number(lab));
+    Record r;
+    r.surname = surname;
+    r.group = group;
+    r.lab = lab;
+    r.labTitle = QStringLiteral("Работа %1").arg(lab);
+    r.asked = int(asked.size());
+    for (qsizetype i = 0; i < asked.size(); ++i) {
+        Answer a;
+        a.index = asked[i];
+        a.kind = KindOf(bank.at(std::size_t(a.index)));
+        a.right = right.value(i);
+        if (a.kind == VoprKind::Choice)
+            a.ticked = a.right ? QList<int> { 1 } : QList<int> { 1, 2 };
+        else
+            a.typed = a.right ? bank.at(std::size_t(a.index)).otvet[0] : QStringLiteral("НЕ ЗНАЮ");
+        r.right += a.right;
+        r.answers.append(a);
+    }
+    r.wrong = r.asked - r.right;
+    // The grading rule: 90 % and above "5", above 80 "4", 66 up to 80 "3", below that "2".
+    const double percent = r.asked ? r.right * 100.0 / r.asked : 0;
+    r.grade = percent >= 90 ? "5" : percent > 80 ? "4" : percent >= 66 ? "3" : "2";
+    const int shown = int(seconds * 0.8);
+    r.shownTime = QStringLiteral("%1:%2").arg(shown / 60).arg(shown % 60);
+    r.elapsedSeconds = seconds;
+    r.finished = finished;
+    r.started = finished.addSecs(-qRound64(seconds));
+    r.host = QStringLiteral("lab-pc-07");
+    r.version = ProgramVersion();
+    return r;
+}
+
+Record RandomRecord(quint32 seed, double share)
+{
+    QRandomGenerator random(seed);
+    const int lab = 1 + int(random.bounded(4));
+    QList<int> indices(BankSize - 1);
+    std::iota(indices.begin(), indices.end(), 1);
+    std::shuffle(indices.begin(), indices.end(), random);
+    QList<int> asked { 0 };
+    asked += indices.first(29);
+    QList<bool> right;
+    for (int i = 0; i < 30; ++i)
+        right.append(random.bounded(1.0) < share);
+    const QDateTime finished = QDateTime(QDate(2026, 12, 1), QTime(9, 0)).addSecs(seed % 100000);
+    return SampleRecord(QStringLiteral("СТУДЕНТ-%1").arg(seed % 997),
+        QStringLiteral("ИС-%1").arg(seed % 12), lab, asked, right, finished,
+        240 + random.bounded(600));
+}
+
+} // namespace results

@@ -1,0 +1,152 @@
+#include "results/SampleRecords.h"
+#include "test/Ozenka_SU.h"
+#include "test/ResultKeeper.h"
+#include "test/ResultSlip.h"
+#include "test/TestRun.h"
+#include "ui/Fonts.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+namespace {
+
+results::Record Sample()
+{
+    results::Record r = results::SampleRecord(QStringLiteral("ИВАНОВ-ПЕТРОВ"),
+        QStringLiteral("ИС-21"), 3, { 0, 1, 2 }, { true, true, false },
+        QDateTime(QDate(2026, 12, 21), QTime(9, 5), QTimeZone(3 * 3600)));
+    r.labTitle = QStringLiteral("Метод превентивного циклического повторения");
+    r.shownTime = QStringLiteral("4:7");
+    return r;
+}
+
+// Whether any pixel of the row band [top, bottom) between left and right is dark.
+bool Ink(const QImage& image, int left, int right, int top, int bottom)
+{
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class ResultSlipTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void lines();
+    void painted();
+    void onePagePdf();
+    void ctrlP();
+};
+
+void ResultSlipTest::initTestCase()
+{
+    ui::InstallFontSubstitutions();
+}
+
+void ResultSlipTest::lines()
+{
+    const QList<QPair<QString, QString>> lines = SlipLines(Sample());
+    const QList<QPair<QString, QString>> expected {
+        { "Работа", "3. Метод превентивного циклического повторения" },
+        { "Студент", "ИВАНОВ-ПЕТРОВ" },
+        { "Группа", "ИС-21" },
+        { "Верных ответов", "2 из 3" },
+        { "За время", "4:7" },
+        { "Оценка", "3" },
+        { "Дата", "21.12.2026 09:05" },
+        { "Компьютер", "lab-pc-07" },
+    };
+    QCOMPARE(lines, expected);
+}
+
+void ResultSlipTest::painted()
+{
+    // A page of A4 proportions at 96 dpi: the unit of the layout is 1/40 of the width.
+    QImage page(794, 1123, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    PaintSlip(painter, page.rect(), Sample());
+    painter.end();
+    const double unit = 794 / 40.0;
+    QVERIFY2(Ink(page, int(unit * 2), 500, int(unit * 2), int(unit * 4.5)), "the title");
+    // Each line: its caption on the left and its value from 12 units in.
+    for (int i = 0; i < int(SlipLines(Sample()).size()); ++i) {
+        const int top = int(unit * (7.5 + 2 * i));
+        const int bottom = int(top + unit * 1.8);
+        QVERIFY2(
+            Ink(page, int(unit * 2), int(unit * 11), top, bottom), qPrintable(QString::number(i)));
+        QVERIFY2(Ink(page, int(unit * 12), 780, top, bottom), qPrintable(QString::number(i)));
+    }
+    // All of it in the top part of the page.
+    QVERIFY(!Ink(page, 0, page.width(), page.height() / 2, page.height()));
+}
+
+void ResultSlipTest::onePagePdf()
+{
+    QBuffer pdf;
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    {
+        QPdfWriter writer(&pdf);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QVERIFY(PrintSlipOn(writer, Sample()));
+    }
+    const QByteArray bytes = pdf.data();
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QCOMPARE(
+        bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
+        1);
+}
+
+void ResultSlipTest::ctrlP()
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_DIRS", config.path().toUtf8());
+    qunsetenv("OKS7_RESULTS_DIR");
+    keeper::Reset();
+    TFormOzenka window;
+    FormOzenka = &window;
+    std::optional<results::Record> printed;
+    int calls = 0;
+    SlipPrinterInUse() = [&](QWidget* parent, const results::Record& r) {
+        QCOMPARE(parent, &window);
+        printed = r;
+        ++calls;
+    };
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // Before any run has ended there is no result to print.
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(calls, 0);
+
+    KolVerno = 21;
+    KolNeverno = 9;
+    keeper::SaveFinishedRun(nullptr);
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(calls, 1);
+    QVERIFY(printed);
+    QCOMPARE(printed->right, 21);
+    QCOMPARE(printed->grade, "3");
+    QCOMPARE(*printed, *keeper::LastRecord());
+    // Nothing else in the window answers the key.
+    QTest::keyClick(&window, Qt::Key_P);
+    QCOMPARE(calls, 1);
+
+    SlipPrinterInUse() = {};
+    FormOzenka = nullptr;
+    qunsetenv("XDG_CONFIG_DIRS");
+}
+
+QTEST_MAIN(ResultSlipTest)
+#include "ResultSlip_test.moc"
