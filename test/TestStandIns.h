@@ -40,7 +40,7 @@ struct TestStandIns
         FormOzenka = ozenka.get();
         test = std::make_unique<TFormTest2>();
         FormTest2 = test.get();
-        Attempt() = { nomer, soname, group, theory.get() };
+        Attempt() = { nomer, soname, group, theory.get(), {} };
         ChooseLab(1);
     }
     ~TestStandIns()
