@@ -61,7 +61,7 @@ void InitApplication()
     // The name is what the desktop shows for the program (window class, task bar). No display
     // name is set, so the toolkit appends nothing to the windows' captions.
     QCoreApplication::setApplicationName(QStringLiteral("ОКС №7"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("ru.oks7.Oks7"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.oks7.oks7"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/oks7.svg")));
     ui::InstallFontSubstitutions();
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))

@@ -31,3 +31,16 @@ function(oks7_add_wm_test name)
     message(STATUS "${name} not registered: needs xvfb-run, xdotool and openbox")
   endif()
 endfunction()
+
+# oks7_install_conffile(<file> <folder>): installs a configuration file into <folder> under /etc
+# and marks it for the Debian package as a conffile, so that dpkg keeps an administrator's edits
+# on upgrade. The folder is absolute (/etc/xdg/oks7) whatever the install prefix: system-wide
+# settings are read from XDG_CONFIG_DIRS, /etc/xdg by default. Call it before packaging/ is added.
+function(oks7_install_conffile file folder)
+  if(NOT folder MATCHES "^/etc/")
+    message(FATAL_ERROR "oks7_install_conffile: ${folder} is not under /etc")
+  endif()
+  install(FILES ${file} DESTINATION ${folder})
+  get_filename_component(name ${file} NAME)
+  set_property(GLOBAL APPEND PROPERTY OKS7_CONFFILES ${folder}/${name})
+endfunction()

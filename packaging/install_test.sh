@@ -9,13 +9,17 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for f in usr/bin/oks7 usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
-  usr/share/icons/hicolor/scalable/apps/$id.svg; do
+  usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/man/man1/oks7.1.gz \
+  usr/share/doc/oks7/copyright usr/share/doc/oks7/changelog.gz; do
   [ -e "$stage/$f" ] || fail "not installed: /$f"
 done
 desktop-file-validate "$stage/usr/share/applications/$id.desktop" || fail "desktop entry"
 grep -qx 'Name=ОКС №7' "$stage/usr/share/applications/$id.desktop" || fail "desktop entry name"
 grep -q '^Categories=.*Education;' "$stage/usr/share/applications/$id.desktop" || fail "category"
-appstreamcli validate --no-net "$stage/usr/share/metainfo/$id.metainfo.xml" || fail "metainfo"
+# Not even a pedantic hint: appstreamcli exits 0 on those, so its report is read.
+report=$(appstreamcli validate --no-net --pedantic "$stage/usr/share/metainfo/$id.metainfo.xml") ||
+  fail "metainfo: $report"
+! grep -E '^[EWIP]: ' <<<"$report" || fail "metainfo: the validator has a remark"
 for lang in '' ' xml:lang="ru"'; do
   grep -q "<summary$lang>" "$stage/usr/share/metainfo/$id.metainfo.xml" || fail "summary$lang"
 done
