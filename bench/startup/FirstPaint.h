@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
-
 #include <cstdio>
 #include <ctime>
 
@@ -23,7 +22,10 @@ inline double MonotonicMs()
 class FirstPaint : public QObject
 {
 public:
-    explicit FirstPaint(const int& heldMs) : m_heldMs(heldMs) { }
+    explicit FirstPaint(const int& heldMs)
+        : m_heldMs(heldMs)
+    {
+    }
 
     bool eventFilter(QObject*, QEvent* event) override
     {

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QTextStream>
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>
