@@ -18,6 +18,7 @@ TFormAbout::TFormAbout(QWidget* parent)
 
     auto* image = new ui::Picture(this, QStringLiteral(":/pictures/about.svg"));
     image->setObjectName(QStringLiteral("Image1"));
+    image->setAccessibleName(QStringLiteral("Рисунок: университет под сетью сигнализации"));
     ui::SetBounds(image, { 8, 8, 177, 241 });
 
     const QString arial = QStringLiteral("Arial");

@@ -4,6 +4,7 @@
 #include "Startup.h"
 #include "Zastavka.h"
 #include "test/Test2.h"
+#include "ui/Access.h"
 #include "ui/Colors.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
@@ -94,13 +95,17 @@ void AddBackground(QWidget* parent, const char* name, const QRect& bounds)
 {
     auto* image = new ui::Picture(parent, QStringLiteral(":/pictures/background.svg"));
     image->setObjectName(QLatin1String(name));
+    image->setAccessibleName(QStringLiteral("Фоновый рисунок"));
+    image->setAccessibleDescription(QStringLiteral("Карта сигнальной сети; украшение окна"));
     ui::SetBounds(image, bounds, ui::kAllSides);
 }
 
-void AddPicture(QWidget* parent, const char* name, const QString& resource, const QRect& bounds)
+void AddPicture(QWidget* parent, const char* name, const QString& resource, const QRect& bounds,
+    const QString& accessibleName)
 {
     auto* image = new ui::Picture(parent, resource, ui::Picture::Natural);
     image->setObjectName(QLatin1String(name));
+    image->setAccessibleName(accessibleName);
     ui::SetBounds(image, bounds);
 }
 
@@ -135,8 +140,10 @@ void TFormHello::BuildLabChoice()
         kTitleColor, ui::FixedSize | ui::WordWrap);
     ui::MakeLabel(GroupBoxLabs, "Label4", QStringLiteral("ОКС 7"), { 8, 56, 521, 57 },
         ui::DesignFont(QStringLiteral("Arial"), 40, ui::Bold), kTitleColor, ui::FixedSize | ui::Centred);
-    AddPicture(GroupBoxLabs, "Image3", QStringLiteral(":/pictures/hello_left.svg"), { 8, 152, 153, 193 });
-    AddPicture(GroupBoxLabs, "Image4", QStringLiteral(":/pictures/hello_right.svg"), { 336, 48, 193, 193 });
+    AddPicture(GroupBoxLabs, "Image3", QStringLiteral(":/pictures/hello_left.svg"), { 8, 152, 153, 193 },
+        QStringLiteral("Рисунок: сигнальный пункт"));
+    AddPicture(GroupBoxLabs, "Image4", QStringLiteral(":/pictures/hello_right.svg"), { 336, 48, 193, 193 },
+        QStringLiteral("Рисунок: сеть сигнализации"));
 
     std::array<QPushButton**, 4> buttons { &BitBtnLab1, &BitBtnLab2, &BitBtnLab3, &BitBtnLab4 };
     for (int n = 1; n <= 4; ++n) {
@@ -153,6 +160,8 @@ void TFormHello::BuildRegistration()
 {
     GroupBoxHello = MakePanel(GroupBoxLabs, "GroupBoxHello", { 2, 0, 532, 346 });
     GroupBoxHello->hide();
+    // Shown, the panel lies over the lab buttons: they are neither reached by keys nor there for a
+    // screen reader.
     ui::DisableCoveredWhileShown(GroupBoxHello);
     AddBackground(GroupBoxHello, "Image2", { 2, 0, 528, 344 });
 
@@ -175,11 +184,15 @@ void TFormHello::BuildRegistration()
 
     EditSoname = MakeEdit(GroupBoxHello, "EditSoname", { 176, 160, 177, 32 });
     EditGroup = MakeEdit(GroupBoxHello, "EditGroup", { 224, 224, 73, 32 });
+    // Named by the prompts above them.
+    EditSoname->setAccessibleName(QStringLiteral("Введите фамилию"));
+    EditGroup->setAccessibleName(QStringLiteral("Группа"));
 
     BBStart = new QPushButton(QIcon(QStringLiteral(":/icons/ok.svg")), QStringLiteral("OK"), GroupBoxHello);
     BBStart->setObjectName(QStringLiteral("BBStart"));
     BBStart->setFont(ui::DesignFont(QStringLiteral("Arial Black"), 16));
     BBStart->setDefault(true);
+    BBStart->setAccessibleDescription(QStringLiteral("Открыть теорию лабораторной работы"));
     ui::SetBounds(BBStart, { 224, 288, 81, 33 }, ui::Anchor::Bottom);
     connect(BBStart, &QPushButton::clicked, this, &TFormHello::BBStartClick);
 

@@ -8,13 +8,18 @@
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
+#include <vector>
 
 TFormMenu* FormMenu = nullptr;
 
@@ -38,15 +43,91 @@ struct ToolEntry {
     const char* name;
     const char16_t* caption;
     const char* icon;
+    const char16_t* tip; // what the button does; its shortcut follows in brackets
+    QKeyCombination shortcut;
 };
 
 constexpr std::array<ToolEntry, 5> kTools { {
-    { "ToolButton1", u"     Теория       ", ":/icons/tool_theory.svg" },
-    { "ToolButton2", u"Тест !", ":/icons/tool_test.svg" },
-    { "ToolButton3", u"Оценка", ":/icons/tool_result.svg" },
-    { "ToolButton4", u"Про...", ":/icons/tool_about.svg" },
-    { "ToolButton5", u"Выход", ":/icons/tool_exit.svg" },
+    { "ToolButton1", u"     Теория       ", ":/icons/tool_theory.svg", u"Теория: страница лабораторной работы",
+        {} },
+    { "ToolButton2", u"Тест !", ":/icons/tool_test.svg", u"Начать тест", Qt::CTRL | Qt::Key_T },
+    { "ToolButton3", u"Оценка", ":/icons/tool_result.svg", u"Результат теста", Qt::CTRL | Qt::Key_R },
+    { "ToolButton4", u"Про...", ":/icons/tool_about.svg", u"О программе", QKeyCombination(Qt::Key_F1) },
+    { "ToolButton5", u"Выход", ":/icons/tool_exit.svg", u"Закончить работу", Qt::CTRL | Qt::Key_Q },
 } };
+
+// The keys that scroll the page from wherever the focus is in the window, and what they do to
+// its vertical scroll bar.
+struct PageKey {
+    QKeyCombination key;
+    QAbstractSlider::SliderAction action;
+};
+
+constexpr std::array<PageKey, 8> kPageKeys { {
+    { QKeyCombination(Qt::Key_PageUp), QAbstractSlider::SliderPageStepSub },
+    { QKeyCombination(Qt::Key_PageDown), QAbstractSlider::SliderPageStepAdd },
+    { QKeyCombination(Qt::Key_Up), QAbstractSlider::SliderSingleStepSub },
+    { QKeyCombination(Qt::Key_Down), QAbstractSlider::SliderSingleStepAdd },
+    { QKeyCombination(Qt::Key_Home), QAbstractSlider::SliderToMinimum },
+    { QKeyCombination(Qt::Key_End), QAbstractSlider::SliderToMaximum },
+    { Qt::CTRL | Qt::Key_Home, QAbstractSlider::SliderToMinimum },
+    { Qt::CTRL | Qt::Key_End, QAbstractSlider::SliderToMaximum },
+} };
+
+// The tool bar is one stop of the tab order: Tab reaches the button last used, the arrow keys move
+// between the buttons (round the ends), Enter and Space press the one with the focus.
+class ToolBarKeys : public QObject {
+public:
+    ToolBarKeys(QObject* parent, std::vector<QToolButton*> buttons)
+        : QObject(parent)
+        , m_buttons(std::move(buttons))
+    {
+        for (QToolButton* b : m_buttons) {
+            b->setFocusPolicy(Qt::NoFocus);
+            b->installEventFilter(this);
+        }
+        m_buttons.front()->setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* button = static_cast<QToolButton*>(watched);
+        if (key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Left:
+            Move(button, -1);
+            return true;
+        case Qt::Key_Right:
+            Move(button, +1);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!key->isAutoRepeat())
+                button->click();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void Move(QToolButton* from, int step)
+    {
+        const auto n = std::ptrdiff_t(m_buttons.size());
+        auto at = std::find(m_buttons.begin(), m_buttons.end(), from) - m_buttons.begin();
+        QToolButton* to = m_buttons[std::size_t(((at + step) % n + n) % n)];
+        to->setFocusPolicy(Qt::TabFocus);
+        to->setFocus(Qt::TabFocusReason);
+        from->setFocusPolicy(Qt::NoFocus);
+    }
+
+    std::vector<QToolButton*> m_buttons;
+};
 
 // The "Теория" button marks the current view: it stays pressed whatever is clicked.
 class PressedToolButton : public QToolButton {
@@ -101,10 +182,18 @@ void TFormMenu::BuildToolBar()
         button->setAutoRaise(true);
         button->setFixedSize(103, 39);
         button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::NoFocus);
+        const ToolEntry& tool = kTools[i];
+        QString tip = QString::fromUtf16(tool.tip);
+        if (tool.shortcut.key() != Qt::Key_unknown) {
+            button->setShortcut(QKeySequence(tool.shortcut));
+            tip += QStringLiteral(" (%1)").arg(button->shortcut().toString(QKeySequence::NativeText));
+        }
+        button->setToolTip(tip);
+        button->setAccessibleDescription(tip);
         ToolBar1->addWidget(button);
         *buttons[i] = button;
     }
+    new ToolBarKeys(ToolBar1, { ToolButton1, ToolButton2, ToolButton3, ToolButton4, ToolButton5 });
     ToolButton1->setCheckable(true);
     ToolButton1->setChecked(true);
     connect(ToolButton2, &QToolButton::clicked, this, &TFormMenu::ToolButton2Click);
@@ -131,6 +220,16 @@ void TFormMenu::BuildPages()
         box->hide();
         *pages[i] = box;
     }
+    for (const PageKey& key : kPageKeys) {
+        auto* shortcut = new QShortcut(QKeySequence(key.key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, action = key.action] {
+            for (QScrollArea* page : Pages()) {
+                if (!page->isHidden())
+                    page->verticalScrollBar()->triggerAction(action);
+            }
+        });
+    }
 }
 
 void TFormMenu::showEvent(QShowEvent* event)
@@ -152,6 +251,9 @@ void TFormMenu::FormActivate()
         page->show();
         setWindowTitle(TheoryCaption(n));
         page->verticalScrollBar()->setValue(0);
+        // The keys start on the page, where no focus frame shows until Tab moves it.
+        if (!focusWidget() || !focusWidget()->isVisible())
+            page->setFocus(Qt::OtherFocusReason);
     }
     if (FormTest2)
         FormTest2->setWindowTitle(windowTitle());

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "About.h"
+#include "Accessibility.h"
 #include "Labs_Hello.h"
 #include "Menu_Teoria.h"
 #include "Zastavka.h"
@@ -64,6 +65,7 @@ void InitApplication()
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.oks7.oks7"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/oks7.svg")));
     ui::InstallFontSubstitutions();
+    InstallAccessibility();
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(style);
     QPalette pal = QApplication::palette();

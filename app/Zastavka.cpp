@@ -19,6 +19,7 @@ TFormZast::TFormZast(QWidget* parent)
     resize(377, 219);
     auto* image = new ui::Picture(this, QStringLiteral(":/pictures/splash.svg"));
     image->setObjectName(QStringLiteral("Image1"));
+    image->setAccessibleName(QStringLiteral("Заставка: ОКС №7"));
     ui::SetBounds(image, rect(), ui::kAllSides);
 }
 

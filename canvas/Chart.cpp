@@ -5,9 +5,12 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <cmath>
 
@@ -500,6 +503,18 @@ void Chart::paintEvent(QPaintEvent* event)
     const qreal ratio = picture_.devicePixelRatio();
     painter.drawImage(area, picture_,
         QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+    if (hasFocus())
+        PaintFocusFrame(painter);
+}
+
+// Over the picture, never in it: the frame shows only while the surface has the focus.
+void Chart::PaintFocusFrame(QPainter& painter) const
+{
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(kFocusInset, kFocusInset, -kFocusInset, -kFocusInset);
+    option.backgroundColor = ui::ColorFromBgr(backdrop_.panelColor);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 void Chart::resizeEvent(QResizeEvent* event)
@@ -513,6 +528,25 @@ void Chart::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         pressed_ = true;
     QWidget::mousePressEvent(event);
+}
+
+void Chart::keyPressEvent(QKeyEvent* event)
+{
+    // Enter and Space are a click, for a surface that takes the focus; a held key clicks once.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if ((event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier)
+            break;
+        event->accept();
+        if (!event->isAutoRepeat())
+            emit clicked();
+        return;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Chart::mouseReleaseEvent(QMouseEvent* event)

@@ -91,7 +91,12 @@ public:
     // The colour at a point of the chart (design coordinates); invalid outside it.
     QColor PixelColor(int x, int y) const;
 
+    // How far inside the surface's edge its focus frame runs, clear of the bevel.
+    static constexpr int kFocusInset = 3;
+
 signals:
+    // A left click, or Enter or Space while the surface has the focus (surfaces that start a
+    // drawing take it by Tab).
     void clicked();
 
 protected:
@@ -99,6 +104,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     enum class Shape : quint8 { Box, Text, Line, Ellipse };
@@ -121,6 +127,7 @@ public:
 
 private:
     void Draw(Op op);
+    void PaintFocusFrame(QPainter& painter) const;
     void Show(const QRect& area);
     QRect Render(QPainter& painter, const Op& op) const;
     QRect RenderText(QPainter& painter, const Op& op) const;

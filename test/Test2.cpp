@@ -10,6 +10,8 @@
 #include "TestState.h"
 #include "canvas/Chart.h"
 #include "canvas/Drawing.h"
+#include "test/drawings/Descriptions.h"
+#include "ui/Access.h"
 #include "ui/Colors.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
@@ -199,6 +201,23 @@ void TFormTest2::BuildCounters()
         this, "LabelMin", QStringLiteral("00"), { 24, 20, 14, 16 }, counter, kCounterColor);
     LabelTime = ui::MakeLabel(
         this, "LabelTime", QStringLiteral("00"), { 42, 20, 14, 16 }, counter, kCounterColor);
+
+    // A screen reader reads each counter and the clock as one text: the caption speaks for the
+    // number beside it.
+    ui::SetReadAsPartOf(LabelVerno, Label1);
+    ui::SetReadAsPartOf(LabelNeverno, Label2);
+    ui::SetReadAsPartOf(LabelTime, LabelMin);
+    SpeakCounters();
+}
+
+void TFormTest2::SpeakCounters()
+{
+    Label1->setAccessibleName(QStringLiteral("Верно ") + LabelVerno->text());
+    Label2->setAccessibleName(QStringLiteral("Неверно ") + LabelNeverno->text());
+    QString minutes = LabelMin->text();
+    minutes.remove(QLatin1Char(':'));
+    LabelMin->setAccessibleName(
+        QStringLiteral("Время %1:%2").arg(minutes.trimmed(), LabelTime->text()));
 }
 
 void TFormTest2::BuildQuestion()
@@ -223,6 +242,7 @@ void TFormTest2::BuildQuestion()
     EditOtvet->setFont(ui::DesignFont(QStringLiteral("Arial"), 19));
     ui::SetBackgroundColor(EditOtvet, kAnswerColor);
     ui::SetBounds(EditOtvet, { 168, 272, 193, 30 }, ui::Anchor::None);
+    EditOtvet->setAccessibleName(QStringLiteral("Ответ"));
     EditOtvet->hide();
 
     CheckListBox1 = new QListWidget(this);
@@ -243,16 +263,21 @@ void TFormTest2::BuildQuestion()
         item->setCheckState(Qt::Unchecked);
     }
     ui::SetBounds(CheckListBox1, { 8, 197, 513, 111 }, leftRight);
+    CheckListBox1->setAccessibleName(QStringLiteral("Варианты ответа"));
     CheckListBox1->hide();
 
     canvas::ChartBackdrop anima;
     anima.panelColor = 14145495;
     anima.backWallColor = 15461355;
     ChartAnima = MakeChart(this, "ChartAnima", { 12, 8, 513, 217 }, anima);
+    ChartAnima->setFocusPolicy(Qt::TabFocus);
+    ChartAnima->setToolTip(quiz::kAnimaTip);
+    ChartAnima->setAccessibleName(quiz::kAnimaName);
     connect(ChartAnima, &canvas::Chart::clicked, this, &TFormTest2::ChartAnimaClick);
     canvas::ChartBackdrop image;
     image.backWallColor = 15395562;
     ChartImage = MakeChart(this, "ChartImage", { 72, 8, 377, 121 }, image);
+    ChartImage->setAccessibleName(quiz::kDiagramName);
 
     setTabOrder(Dalee, Dalee1);
     setTabOrder(Dalee1, EditOtvet);
@@ -327,6 +352,7 @@ void TFormTest2::FormActivate()
     KolNeverno = 0;
     ui::SetCaption(LabelVerno, QStringLiteral("0"));
     ui::SetCaption(LabelNeverno, QStringLiteral("0"));
+    SpeakCounters();
     Timer1->start();
     VremyaSek = 0;
     Minuty = 0;
@@ -370,6 +396,7 @@ void TFormTest2::ShowTextQuestion(int n)
     ShowDefault(Dalee);
     LabelVopros->show();
     ui::SetCaption(LabelVopros, Voprosy.at(std::size_t(n)).vopros);
+    EditOtvet->setAccessibleDescription(Voprosy.at(std::size_t(n)).vopros);
 }
 
 void TFormTest2::ShowImageQuestion(int n)
@@ -381,6 +408,8 @@ void TFormTest2::ShowImageQuestion(int n)
     LabelVopros->show();
     ChartImage->show();
     DrawQuestionImage(*ChartImage, Voprosy.at(std::size_t(n)));
+    ChartImage->setAccessibleDescription(quiz::DescribeDiagram(Voprosy.at(std::size_t(n)).image));
+    EditOtvet->setAccessibleDescription(Voprosy.at(std::size_t(n)).vopros);
     EditOtvet->show();
     EditOtvet->clear();
     EditOtvet->setFocus();
@@ -404,10 +433,16 @@ void TFormTest2::ShowAnimaQuestion(int n)
     EditOtvet->clear();
     EditOtvet->setFocus();
     ShowDefault(Dalee);
-    if (HasAnimaScript(question.anima))
+    EditOtvet->setAccessibleDescription(QString());
+    if (HasAnimaScript(question.anima)) {
+        ChartAnima->setAccessibleDescription(quiz::kAnimaPlaying);
         PlayQuestionAnima(*ChartAnima, *LabelVopros2, question);
-    else
+        ChartAnima->setAccessibleDescription(quiz::DescribeAnima(question.anima));
+    } else {
+        ChartAnima->setAccessibleDescription(QString());
         ui::SetCaption(LabelVopros2, question.vopros); // no script: the text alone
+    }
+    EditOtvet->setAccessibleDescription(question.vopros);
 }
 
 void TFormTest2::ShowChoiceQuestion(int n)
@@ -433,6 +468,7 @@ void TFormTest2::ShowChoiceQuestion(int n)
         }
     }
     ui::SetCaption(LabelVopros, question.vopros);
+    CheckListBox1->setAccessibleDescription(question.vopros);
 }
 
 void TFormTest2::DaleeClick()
@@ -465,6 +501,7 @@ void TFormTest2::AfterAnswer()
     NomerVoprosa = ChooseNext(Zadannye, KolZadano, Sdvig);
     ui::SetCaption(LabelVerno, QString::number(KolVerno));
     ui::SetCaption(LabelNeverno, QString::number(KolNeverno));
+    SpeakCounters();
     ++KolZadano;
     if (KolZadano > QuestionsPerRun) {
         EndTest();
@@ -503,6 +540,7 @@ void TFormTest2::ShowClock()
     Sekundy = clock.Sekundy;
     ui::SetCaption(LabelTime, clock.LabelTime);
     ui::SetCaption(LabelMin, clock.LabelMin);
+    SpeakCounters();
     Vremya = clock.Vremya;
 }
 

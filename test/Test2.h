@@ -74,6 +74,7 @@ private:
     void TakeTheoryBounds();
     void ApplyLayout(bool large);
     void ShowClock();
+    void SpeakCounters();
     void AfterAnswer();
     void EndTest();
 

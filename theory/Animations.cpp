@@ -1,63 +1,84 @@
 // The handlers of the pages' drawing surfaces and buttons. Each starts its theory animation
-// (theory/drawings) once no other drawing runs: a click during an animation plays after it.
+// (theory/drawings) once no other drawing runs: a click during an animation plays after it. When
+// the drawing has ended, the surface's description says what it showed.
 
 #include "TheoryPages.h"
+#include "canvas/Chart.h"
 #include "canvas/Drawing.h"
 #include "theory/drawings/Alignment.h"
+#include "theory/drawings/Descriptions.h"
 #include "theory/drawings/Level2Diagram.h"
 #include "theory/drawings/Methods.h"
 #include "theory/drawings/SignalPaths.h"
 
+#include <QPointer>
+
 namespace theory {
+
+namespace {
+
+void Play(canvas::Chart* chart, void (*drawing)(canvas::Chart&), Shown shown)
+{
+    QPointer<canvas::Chart> surface(chart);
+    canvas::RunAfterDrawing([surface, drawing, shown] {
+        if (!surface)
+            return;
+        drawing(*surface);
+        if (surface)
+            surface->setAccessibleDescription(ShownSentence(shown));
+    });
+}
+
+} // namespace
 
 void TheoryPages::Chart2Click()
 {
-    canvas::RunAfterDrawing([this] { theory::Chart2Click(*Chart2); });
+    Play(Chart2, &theory::Chart2Click, Shown::BlockDiagram);
 }
 
 void TheoryPages::BBMSUClick()
 {
-    canvas::RunAfterDrawing([this] { theory::BBMSUClick(*Chart2); });
+    Play(Chart2, &theory::BBMSUClick, Shown::MsuPath);
 }
 
 void TheoryPages::BBLSSUClick()
 {
-    canvas::RunAfterDrawing([this] { theory::BBLSSUClick(*Chart2); });
+    Play(Chart2, &theory::BBLSSUClick, Shown::LssuPath);
 }
 
 void TheoryPages::BBFISUClick()
 {
-    canvas::RunAfterDrawing([this] { theory::BBFISUClick(*Chart2); });
+    Play(Chart2, &theory::BBFISUClick, Shown::FisuPath);
 }
 
 void TheoryPages::Chart1Click()
 {
-    canvas::RunAfterDrawing([this] { theory::Chart1Click(*Chart1); });
+    Play(Chart1, &theory::Chart1Click, Shown::AlignmentFrame);
 }
 
 void TheoryPages::BBFasClick()
 {
-    canvas::RunAfterDrawing([this] { theory::BBFasClick(*Chart1); });
+    Play(Chart1, &theory::BBFasClick, Shown::Alignment);
 }
 
 void TheoryPages::ChartPCPClick()
 {
-    canvas::RunAfterDrawing([this] { theory::ChartPCPClick(*ChartPCP); });
+    Play(ChartPCP, &theory::ChartPCPClick, Shown::PcrFrame);
 }
 
 void TheoryPages::BBPCPClick()
 {
-    canvas::RunAfterDrawing([this] { theory::BBPCPClick(*ChartPCP); });
+    Play(ChartPCP, &theory::BBPCPClick, Shown::Pcr);
 }
 
 void TheoryPages::ChartBaseClick()
 {
-    canvas::RunAfterDrawing([this] { theory::ChartBaseClick(*ChartBase); });
+    Play(ChartBase, &theory::ChartBaseClick, Shown::BaseFrame);
 }
 
 void TheoryPages::BBBaseClick()
 {
-    canvas::RunAfterDrawing([this] { theory::BBBaseClick(*ChartBase); });
+    Play(ChartBase, &theory::BBBaseClick, Shown::Base);
 }
 
 } // namespace theory

@@ -4,6 +4,7 @@
 #include "TextBlock.h"
 #include "canvas/Chart.h"
 #include "canvas/Drawing.h"
+#include "theory/drawings/Descriptions.h"
 #include "ui/Controls.h"
 
 #include <QEvent>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <utility>
 
 namespace theory {
 
@@ -58,6 +60,7 @@ QWidget* MakeHeading(QWidget* parent, const ControlDesign& c)
     edit->setCursor(Qt::ArrowCursor);
     // A caption, not a field: Tab passes it by and a click does not select its text.
     edit->setFocusPolicy(Qt::NoFocus);
+    edit->setAccessibleName(edit->text());
     ui::SetTextColor(edit, c.color);
     SeeThrough(edit);
     return edit;
@@ -75,6 +78,13 @@ QWidget* MakeTextBlock(QWidget* parent, const ControlDesign& c)
     for (std::u16string_view line : c.lines)
         lines << Text(line);
     block->SetLines(lines);
+    // Named by its first line, which says what the block is about.
+    for (const QString& line : std::as_const(lines)) {
+        if (!line.trimmed().isEmpty()) {
+            block->setAccessibleName(line.simplified());
+            break;
+        }
+    }
     return block;
 }
 
@@ -201,12 +211,21 @@ QWidget* TheoryPages::Make(const Page& page, const ControlDesign& c)
         auto* chart = new canvas::Chart(parent);
         if (c.backdrop)
             chart->SetBackdrop(*c.backdrop);
-        if (c.click)
+        if (const SurfaceTexts* texts = FindSurfaceTexts(c.name)) {
+            chart->setAccessibleName(Text(texts->name));
+            chart->setAccessibleDescription(Text(texts->rest));
+            chart->setToolTip(Text(texts->tip));
+        }
+        if (c.click) {
+            // Reached by Tab, started by Enter or Space like a click; a mouse click takes no focus.
+            chart->setFocusPolicy(Qt::TabFocus);
             connect(chart, &canvas::Chart::clicked, this, c.click);
+        }
         return chart;
     }
     case Kind::Button: {
         QWidget* button = MakeButton(parent, c);
+        button->setAccessibleDescription(ButtonDescription(c.name));
         if (c.click)
             connect(static_cast<QPushButton*>(button), &QPushButton::clicked, this, c.click);
         return button;

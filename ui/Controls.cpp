@@ -1,12 +1,15 @@
 #include "Controls.h"
 
+#include "Access.h"
 #include "Colors.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QValidator>
+#include <QXmlStreamReader>
 
 namespace ui {
 
@@ -47,6 +50,40 @@ Picture::~Picture() = default;
 QSize Picture::naturalSize() const
 {
     return m_renderer->defaultSize();
+}
+
+QString Picture::Title() const
+{
+    ReadTexts();
+    return m_texts->first;
+}
+
+QString Picture::Description() const
+{
+    ReadTexts();
+    return m_texts->second;
+}
+
+// Only the picture's own texts, the first <title> and <desc> children of the root element.
+void Picture::ReadTexts() const
+{
+    if (m_texts)
+        return;
+    m_texts.emplace();
+    QFile file(m_resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QXmlStreamReader xml(&file);
+    if (!xml.readNextStartElement())
+        return;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("title") && m_texts->first.isEmpty())
+            m_texts->first = xml.readElementText().simplified();
+        else if (xml.name() == QLatin1String("desc") && m_texts->second.isEmpty())
+            m_texts->second = xml.readElementText().simplified();
+        else
+            xml.skipCurrentElement();
+    }
 }
 
 void Picture::paintEvent(QPaintEvent*)
@@ -180,6 +217,7 @@ void SetCaption(QLabel* label, const QString& text)
 
 void DisableCoveredWhileShown(QWidget* cover)
 {
+    SetCovering(cover);
     new CoverWatch(cover);
 }
 

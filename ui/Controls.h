@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QLineEdit;
 class QSvgRenderer;
@@ -39,6 +41,9 @@ public:
 
     QSize naturalSize() const;
     QString resource() const { return m_resource; }
+    // The picture's own <title> and <desc>: what it shows, for a screen reader.
+    QString Title() const;
+    QString Description() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,7 +52,10 @@ protected:
 private:
     QString m_resource;
     Mode m_mode;
+    void ReadTexts() const;
+
     std::unique_ptr<QSvgRenderer> m_renderer;
+    mutable std::optional<std::pair<QString, QString>> m_texts; // title and description
     QPixmap m_rendered; // the picture at the control's size and pixel ratio
 };
 

@@ -1,5 +1,9 @@
 #include "QuestionDiagrams.h"
 
+#include "Descriptions.h"
+
+#include <QStringList>
+
 #include "ui/Colors.h"
 
 #include <QString>
@@ -185,6 +189,31 @@ bool DrawLinkSetDiagram(canvas::Chart& ChartImage, qint32 image, const DrawFn& d
 bool HasQuestionDiagram(qint32 image)
 {
     return Find(kLinkSets, image) || Find(kRoutingLabels, image);
+}
+
+QString DescribeDiagram(qint32 image)
+{
+    if (const RoutingLabels* labels = Find(kRoutingLabels, image)) {
+        QStringList texts;
+        for (const char* text : labels->texts)
+            texts << QString::fromLatin1(text);
+        return QStringLiteral("Схема: пункты %1, %2 и %3, их звенья и метки маршрутизации %4.")
+            .arg(kPSa, kTPS, kPSb, texts.join(QStringLiteral(", ")));
+    }
+    if (const LinkSet* set = Find(kLinkSets, image)) {
+        QStringList all, red;
+        bool reddened = false; // the pen stays red after the first red link
+        for (const Link& link : set->links) {
+            reddened = reddened || link.red;
+            all << QString::fromLatin1(link.number);
+            if (reddened)
+                red << QString::fromLatin1(link.number);
+        }
+        return QStringLiteral("Схема: пучок звеньев между пунктами %1 и %2, звенья %3; красным "
+                              "выделено звено %4.")
+            .arg(kPSa, kPSb, all.join(QStringLiteral(", ")), red.join(QStringLiteral(", ")));
+    }
+    return {};
 }
 
 bool DrawQuestionDiagram(canvas::Chart& ChartImage, qint32 image, const DrawFn& draw)

@@ -1,0 +1,401 @@
+#include "Accessibility.h"
+
+#include "canvas/Chart.h"
+#include "canvas/Drawing.h"
+#include "ui/Access.h"
+#include "ui/Controls.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+// Runs `action` from the event loop once the call that asked for it has returned, and after any
+// drawing: the order of handling is that of a click.
+void Later(QObject* target, std::function<void()> action)
+{
+    QPointer<QObject> guard(target);
+    QTimer::singleShot(0, target, [guard, action = std::move(action)] {
+        canvas::RunAfterDrawing([guard, action] {
+            if (guard)
+                action();
+        });
+    });
+}
+
+// What the bridge reads as "showing" follows what a sighted student sees.
+void Conceal(QAccessible::State& state, const QWidget* w)
+{
+    if (ui::IsCovered(w) || ui::IsReadAsPart(w)) {
+        state.invisible = true;
+        state.focusable = false;
+    }
+}
+
+class ButtonAccess : public QAccessibleWidget
+{
+public:
+    explicit ButtonAccess(QAbstractButton* button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            if (const QString name = widget()->accessibleName(); !name.isEmpty())
+                return name;
+            return ui::SpokenText(button()->text());
+        case QAccessible::Accelerator:
+            return button()->shortcut().toString(QKeySequence::NativeText);
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (button()->isDown())
+            s.pressed = true;
+        if (button()->isCheckable()) {
+            s.checkable = true;
+            s.checked = button()->isChecked();
+        }
+        if (const auto* push = qobject_cast<const QPushButton*>(button()); push && push->isDefault())
+            s.defaultButton = true;
+        Conceal(s, widget());
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (name != pressAction()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        QAbstractButton* b = button();
+        if (b->isEnabled())
+            Later(b, [b] { b->click(); });
+    }
+
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        if (name == pressAction() && !button()->shortcut().isEmpty())
+            return { button()->shortcut().toString(QKeySequence::NativeText) };
+        return {};
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+// A surface that starts a drawing takes the focus and is pressed like a button; the others are
+// images.
+class ChartAccess : public QAccessibleWidget
+{
+public:
+    explicit ChartAccess(canvas::Chart* chart)
+        : QAccessibleWidget(chart, QAccessible::Graphic)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return Pressable() ? QAccessible::Button : QAccessible::Graphic;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        Conceal(s, widget());
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (Pressable())
+            names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (name != pressAction() || !Pressable()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        auto* chart = static_cast<canvas::Chart*>(widget());
+        Later(chart, [chart] { emit chart->clicked(); });
+    }
+
+private:
+    bool Pressable() const { return widget()->isEnabled() && (widget()->focusPolicy() & Qt::TabFocus); }
+};
+
+class LabelAccess : public QAccessibleWidget
+{
+public:
+    explicit LabelAccess(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            if (const QString name = widget()->accessibleName(); !name.isEmpty())
+                return name;
+            return static_cast<QLabel*>(widget())->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        Conceal(s, widget());
+        return s;
+    }
+};
+
+class PictureAccess : public QAccessibleWidget
+{
+public:
+    explicit PictureAccess(ui::Picture* picture)
+        : QAccessibleWidget(picture, QAccessible::Graphic)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto* picture = static_cast<const ui::Picture*>(widget());
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return picture->Title();
+        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty())
+            return picture->Description();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        Conceal(s, widget());
+        return s;
+    }
+};
+
+// One row in use of the variant list: a checkable item named by its variant.
+class VariantRowAccess : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    VariantRowAccess(QListWidget* list, int row)
+        : m_list(list)
+        , m_row(row)
+    {
+    }
+
+    bool isValid() const override { return m_list && Item(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override
+    {
+        return m_list ? m_list->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_list.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QListWidgetItem* item = Item();
+        if (!item)
+            return {};
+        if (t == QAccessible::Name)
+            return item->text();
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override { }
+    QRect rect() const override
+    {
+        const QListWidgetItem* item = Item();
+        if (!item)
+            return {};
+        const QRect r = m_list->visualItemRect(item);
+        return QRect(m_list->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        const QListWidgetItem* item = Item();
+        if (!item)
+            return s;
+        s.checkable = true;
+        s.checked = item->checkState() == Qt::Checked;
+        s.selectable = true;
+        s.selected = item->isSelected();
+        s.focusable = true;
+        s.focused = m_list->hasFocus() && m_list->currentRow() == m_row;
+        const QRect shown = m_list->viewport()->rect();
+        if (!m_list->isVisible() || ui::IsCovered(m_list))
+            s.invisible = true;
+        else if (!shown.intersects(m_list->visualItemRect(item)))
+            s.offscreen = true;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override { return { toggleAction(), setFocusAction() }; }
+    void doAction(const QString& name) override
+    {
+        QPointer<QListWidget> list = m_list;
+        const int row = m_row;
+        if (name == toggleAction()) {
+            Later(list, [list, row] {
+                if (QListWidgetItem* item = list->item(row); item && (item->flags() & Qt::ItemIsEnabled))
+                    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            });
+        } else if (name == setFocusAction()) {
+            Later(list, [list, row] {
+                list->setCurrentRow(row);
+                list->setFocus(Qt::OtherFocusReason);
+            });
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QListWidgetItem* Item() const { return m_list ? m_list->item(m_row) : nullptr; }
+
+    QPointer<QListWidget> m_list;
+    int m_row;
+};
+
+class VariantListAccess : public QAccessibleWidget
+{
+public:
+    explicit VariantListAccess(QListWidget* list)
+        : QAccessibleWidget(list, QAccessible::List)
+    {
+    }
+    ~VariantListAccess() override
+    {
+        for (const auto& [row, id] : m_rows)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return int(InUse().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const std::vector<int> rows = InUse();
+        if (index < 0 || index >= int(rows.size()))
+            return nullptr;
+        return Row(rows[std::size_t(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const std::vector<int> rows = InUse();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (Row(rows[i]) == child)
+                return int(i);
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint at = List()->viewport()->mapFromGlobal(QPoint(x, y));
+        const QListWidgetItem* item = List()->itemAt(at);
+        if (!item || !(item->flags() & Qt::ItemIsEnabled))
+            return nullptr;
+        return Row(List()->row(item));
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.multiSelectable = true;
+        Conceal(s, widget());
+        return s;
+    }
+
+private:
+    QListWidget* List() const { return static_cast<QListWidget*>(widget()); }
+
+    // The rows a student can tick: an empty, disabled row is no variant.
+    std::vector<int> InUse() const
+    {
+        std::vector<int> rows;
+        for (int k = 0; k < List()->count(); ++k) {
+            const QListWidgetItem* item = List()->item(k);
+            if ((item->flags() & Qt::ItemIsEnabled) && !item->isHidden())
+                rows.push_back(k);
+        }
+        return rows;
+    }
+
+    QAccessibleInterface* Row(int row) const
+    {
+        auto it = m_rows.find(row);
+        if (it == m_rows.end()) {
+            auto* iface = new VariantRowAccess(List(), row);
+            it = m_rows.emplace(row, QAccessible::registerAccessibleInterface(iface)).first;
+        }
+        return QAccessible::accessibleInterface(it->second);
+    }
+
+    mutable std::map<int, QAccessible::Id> m_rows;
+};
+
+QAccessibleInterface* Factory(const QString&, QObject* object)
+{
+    if (auto* chart = qobject_cast<canvas::Chart*>(object))
+        return new ChartAccess(chart);
+    if (qobject_cast<QPushButton*>(object) || qobject_cast<QToolButton*>(object))
+        return new ButtonAccess(static_cast<QAbstractButton*>(object));
+    if (auto* label = qobject_cast<QLabel*>(object))
+        return new LabelAccess(label);
+    if (auto* picture = qobject_cast<ui::Picture*>(object))
+        return new PictureAccess(picture);
+    if (auto* list = qobject_cast<QListWidget*>(object))
+        return new VariantListAccess(list);
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibility()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(&Factory);
+}

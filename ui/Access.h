@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+// Marks for the program's accessible interfaces (app/Accessibility), kept on the widgets
+// themselves so that every window can set them without knowing the interfaces.
+
+// While `panel` is shown it covers the siblings under it that it overlaps, and all they hold: a
+// screen reader is told they are not showing (DisableCoveredWhileShown marks its cover so).
+void SetCovering(QWidget* panel);
+bool IsCovering(const QWidget* w);
+// Whether something shown lies over `w` (or over one of its parents) and covers it.
+bool IsCovered(const QWidget* w);
+
+// `part` shows a piece of the text `reader` speaks whole (a counter's number beside its caption):
+// it is not exposed on its own.
+void SetReadAsPartOf(QWidget* part, QWidget* reader);
+bool IsReadAsPart(const QWidget* w);
+
+// A control's caption as a screen reader should say it: mnemonic marks gone, runs of spaces one.
+QString SpokenText(const QString& caption);
+
+} // namespace ui
