@@ -23,6 +23,8 @@ void Play(canvas::Chart* chart, void (*drawing)(canvas::Chart&), Shown shown)
     canvas::RunAfterDrawing([surface, drawing, shown] {
         if (!surface)
             return;
+        // Told before what waited for the drawing runs: that may open a modal window.
+        canvas::DrawingScope told;
         drawing(*surface);
         if (surface)
             surface->setAccessibleDescription(ShownSentence(shown));

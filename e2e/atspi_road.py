@@ -1,0 +1,305 @@
+#!/usr/bin/python3
+"""The road of lab 2 walked through the desktop's accessibility interface (AT-SPI) only, as a
+screen reader drives the program: every press is an accessibility action, every text is set
+through the editable-text interface, the windows are closed with keys the accessibility registry
+synthesises. It checks names, roles and states on the way, and that every action returns within a
+second (a modal window or a drawing run inside the action's call would hold the reader).
+
+Usage (on a private session bus, under an X server, with the program already started):
+    atspi_road.py <pid of the program>
+"""
+
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+import pyatspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
+
+ACTION_LIMIT_S = 1.0
+APP_NAME = "ОКС №7"
+LAB_CAPTION = "Процедура вхождения в связь (фазирование)"
+THEORY_CAPTION = "Фазирование"
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(what, probe, timeout=15.0):
+    """Polls probe() until it returns something true; fails after timeout seconds."""
+    end = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+def states(acc):
+    return acc.getState()
+
+
+def showing(acc):
+    return states(acc).contains(pyatspi.STATE_SHOWING)
+
+
+def walk(acc):
+    yield acc
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def find_all(root, role=None, name=None, shown=None):
+    found = []
+    for acc in walk(root):
+        if role is not None and acc.getRoleName() != role:
+            continue
+        if name is not None and acc.name != name:
+            continue
+        if shown is not None and showing(acc) != shown:
+            continue
+        found.append(acc)
+    return found
+
+
+def find(root, role, name, shown=True):
+    hits = find_all(root, role, name, shown)
+    check(len(hits) == 1, f"{len(hits)} {role} named {name!r} (showing={shown}), not one")
+    return hits[0]
+
+
+class Road:
+    def __init__(self):
+        self.app = wait_for("the program on the accessibility bus", self.find_app, 30)
+        # Every read goes to the program: a cached name or state would hide what changed.
+        self.app.setCacheMask(Atspi.Cache.NONE)
+        self.slowest = 0.0
+        self.actions = 0
+
+    @staticmethod
+    def find_app():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == APP_NAME:
+                return app
+        return None
+
+    def windows(self, name=None):
+        return [w for w in find_all(self.app, None, name, True) if w.getRoleName() in ("dialog", "frame", "alert")
+                and w.getIndexInParent() >= 0 and w.parent == self.app]
+
+    def window(self, name, exclude=(), timeout=15.0):
+        def probe():
+            for w in self.windows(name):
+                if not any(w == e for e in exclude):
+                    return w
+            return None
+        return wait_for(f"the window {name!r}", probe, timeout)
+
+    def gone(self, window, timeout=15.0):
+        wait_for("a window to go", lambda: not showing(window), timeout)
+
+    def act(self, acc, action="press"):
+        """Runs the named action of acc and checks that the call returns at once."""
+        iface = acc.queryAction()
+        names = [iface.getName(i) for i in range(iface.nActions)]
+        check(action in [n.lower() for n in names],
+              f"{acc.getRoleName()} {acc.name!r} has no {action} action (has {names})")
+        index = [n.lower() for n in names].index(action)
+        started = time.monotonic()
+        try:
+            iface.doAction(index)
+        except GLib.Error as error:
+            raise Failure(f"{action} on {acc.name!r} got no reply: {error.message}") from error
+        took = time.monotonic() - started
+        self.actions += 1
+        self.slowest = max(self.slowest, took)
+        check(took < ACTION_LIMIT_S, f"{action} on {acc.name!r} took {took:.2f} s")
+
+    def close_window(self, window):
+        """Alt+F4 through the registry's own key synthesis, as a screen reader sends keys."""
+        mod1, f4 = 1 << 3, 0xFFC1
+        pyatspi.Registry.generateKeyboardEvent(mod1, None, Atspi.KeySynthType.LOCKMODIFIERS)
+        try:
+            pyatspi.Registry.generateKeyboardEvent(f4, None, pyatspi.KEY_SYM)
+        finally:
+            pyatspi.Registry.generateKeyboardEvent(mod1, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
+        self.gone(window)
+
+
+def text_of(acc):
+    t = acc.queryText()
+    return t.getText(0, -1)
+
+
+def set_text(acc, text):
+    acc.queryEditableText().setTextContents(text)
+    wait_for(f"{acc.name!r} to hold {text!r}", lambda: text_of(acc) == text, 5)
+
+
+def counter(test, caption):
+    labels = [l for l in find_all(test, "label", None, True) if l.name.startswith(caption + " ")]
+    check(len(labels) == 1, f"{len(labels)} labels read as {caption!r}")
+    return int(labels[0].name.split(" ")[1])
+
+
+def lab_selection(road):
+    hello = road.window("Здравствуйте !", timeout=30)
+    buttons = [b.name for b in find_all(hello, "push button", None, True)]
+    check(buttons == ["1. Форматы сигнальных единиц", "2. Вхождение в связь", "3. Метод ПЦП",
+                      "4. Основной метод защиты от ошибок", "Выход"],
+          f"the lab buttons read {buttons}")
+    for name in ("Введите фамилию", "Группа"):
+        edit = find(hello, "text", name, shown=False)
+        check(not states(edit).contains(pyatspi.STATE_SHOWING), f"hidden edit {name!r} is showing")
+    check(not find_all(hello, "push button", "OK", True), "the hidden OK button is showing")
+    for image in find_all(hello, "image", None, True):
+        check(image.name, "a picture without a name")
+
+    road.act(find(hello, "push button", "2. Вхождение в связь"))
+    wait_for("the lab's caption", lambda: hello.name == LAB_CAPTION)
+    # The registration panel lies over the lab buttons now.
+    covered = find_all(hello, "push button", "3. Метод ПЦП")
+    check(len(covered) == 1 and not showing(covered[0]), "a covered lab button is showing")
+    check(not states(covered[0]).contains(pyatspi.STATE_FOCUSABLE), "a covered lab button is focusable")
+    surname = find(hello, "text", "Введите фамилию")
+    group = find(hello, "text", "Группа")
+    wait_for("the surname edit to take the focus", lambda: states(surname).contains(pyatspi.STATE_FOCUSED))
+
+    # Nothing typed: the warning box, itself answered through its button.
+    road.act(find(hello, "push button", "OK"))
+    warning = road.window("Warning")
+    check(find_all(warning, "label", "Введите д\u0061нны\u0065 !", True), "the warning's text")
+    road.act(find(warning, "push button", "OK"))
+    road.gone(warning)
+
+    set_text(surname, "ИВАНОВ")
+    set_text(group, "ИС-21")
+    road.act(find(hello, "push button", "OK"))
+    theory = road.window(THEORY_CAPTION)
+    road.gone(hello)
+    return theory
+
+
+def theory_window(road, theory):
+    tools = find_all(theory, "tool bar", None, True)
+    check(len(tools) == 1, "no tool bar")
+    names = [b.name for b in find_all(tools[0], "push button", None, True)
+             + find_all(tools[0], "toggle button", None, True)]
+    for name in ("Теория", "Тест !", "Оценка", "Про...", "Выход"):
+        check(name in names, f"no tool button {name!r} (have {names})")
+    for name, keys in (("Тест !", "Ctrl+T"), ("Оценка", "Ctrl+R"), ("Про...", "F1"), ("Выход", "Ctrl+Q")):
+        button = find(tools[0], "push button", name)
+        check(keys in button.description, f"{name!r} description {button.description!r} lacks {keys}")
+        action = button.queryAction()
+        bindings = [action.getKeyBinding(i) for i in range(action.nActions)]
+        check(any(keys in b for b in bindings), f"{name!r} key bindings {bindings}")
+    # Only the chosen lab's page shows; the other three are there, hidden.
+    check(find(theory, "label", "Функции 2-го уровня ОКС №7"), "the page's title")
+    for title in ("Функции и коды полей сигнальных единиц", "Метод превентивного циклического повторения",
+                  "Основной (базовый) метод защиты от ошибок"):
+        check(find(theory, "label", title, shown=False), f"another lab's page shows {title!r}")
+
+    chart = find(theory, "push button", "Функциональные блоки 2-го уровня")
+    check(states(chart).contains(pyatspi.STATE_FOCUSABLE), "the block diagram surface takes no focus")
+    check(chart.description.startswith("Пустая схема"), f"surface at rest reads {chart.description!r}")
+    check(states(find(theory, "push button", "Временная диаграмма фазирования")).contains(
+        pyatspi.STATE_FOCUSABLE), "the alignment surface takes no focus")
+    road.act(chart)
+    wait_for("the block diagram's sentence",
+             lambda: chart.description.startswith("Показаны функциональные блоки 2-го уровня"))
+
+    # A drawing and, queued behind it, the test: both presses return at once, and the test
+    # window opens only once the drawing has ended.
+    road.act(find(theory, "push button", "MSU"))
+    road.act(find(tools[0], "push button", "Тест !"))
+    test = road.window(THEORY_CAPTION, exclude=(theory,), timeout=60)
+    check(chart.description.startswith("Показан путь значащей сигнальной единицы MSU"),
+          "the test window opened before the MSU path had ended")
+    return tools[0], test
+
+
+def test_window(road, theory, test):
+    check(counter(test, "Верно") == 0 and counter(test, "Неверно") == 0, "counters at the start")
+    clock = [l for l in find_all(test, "label", None, True) if l.name.startswith("Время ")]
+    check(len(clock) == 1 and clock[0].name.startswith("Время 0:"), "the clock reads as one text")
+    lone = [l.name for l in find_all(test, "label", None, True) if l.name.isdigit()]
+    check(not lone, f"numbers read alone: {lone}")
+    choice = typed = 0
+    for answered in range(30):
+        nexts = find_all(test, "push button", "Далее", True)
+        check(len(nexts) == 1, f"{len(nexts)} Далее buttons showing")
+        lists = find_all(test, "list", "Варианты ответа", True)
+        if lists:
+            rows = [lists[0].getChildAtIndex(i) for i in range(lists[0].childCount)]
+            check(1 <= len(rows) <= 7 and all(r.name for r in rows), "a variant row without text")
+            check(all(r.getRoleName() == "list item" and showing(r) for r in rows), "variant rows")
+            road.act(rows[0], "toggle")
+            wait_for("the first variant ticked", lambda: states(rows[0]).contains(pyatspi.STATE_CHECKED), 5)
+            choice += 1
+        else:
+            answer = find(test, "text", "Ответ")
+            check(answer.description, "the answer edit does not say the question")
+            set_text(answer, "X")
+            typed += 1
+        road.act(nexts[0])
+        if answered < 29:
+            wait_for("the answer counted",
+                     lambda: counter(test, "Верно") + counter(test, "Неверно") == answered + 1, 30)
+    check(choice and typed, f"{choice} choice and {typed} typed questions: both kinds expected")
+    box = road.window("Confirm")
+    texts = [l.name for l in find_all(box, "label", None, True)]
+    grade = [t for t in texts if t.startswith("Bce вопросы заданы. Оценка : ")]
+    check(len(grade) == 1, f"the grade box reads {texts}")
+    road.act(find(box, "push button", "OK"))
+    road.gone(test)
+    wait_for("the theory window back", lambda: showing(theory))
+    return grade[0][-1]
+
+
+def result_and_about(road, theory, tools, grade):
+    road.act(find(tools, "push button", "Оценка"))
+    result = road.window(THEORY_CAPTION, exclude=(theory,))
+    texts = [l.name for l in find_all(result, "label", None, True)]
+    for expected in ("ИВАНОВ", "ИС-21", "30", grade):
+        check(expected in texts, f"the result window lacks {expected!r}: {texts}")
+    road.close_window(result)
+
+    road.act(find(tools, "push button", "Про..."))
+    about = road.window("О программе")
+    texts = [l.name for l in find_all(about, "label", None, True)]
+    check("ОКС №7" in texts, f"the about window reads {texts}")
+    check(all(i.name for i in find_all(about, "image", None, True)), "an unnamed picture")
+    road.close_window(about)
+
+    road.act(find(tools, "push button", "Выход"))
+
+
+def main():
+    road = Road()
+    theory = lab_selection(road)
+    tools, test = theory_window(road, theory)
+    grade = test_window(road, theory, test)
+    result_and_about(road, theory, tools, grade)
+    print(f"atspi road: {road.actions} actions, the slowest returned in {road.slowest * 1000:.0f} ms")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Failure as failure:
+        print("FAIL:", failure, file=sys.stderr)
+        sys.exit(1)
