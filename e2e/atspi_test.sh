@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
 # The real program on a private session bus with the accessibility registry, under an X server
-# with a window manager, driven through AT-SPI only by atspi_road.py.
+# with a window manager, driven by a road script that reads it through AT-SPI: atspi_road.py
+# (accessibility actions only) or keys_road.py (xdotool keys only).
 #
-# Usage (under xvfb-run): e2e/atspi_test.sh <oks7 binary> <python with pyatspi>
+# Usage (under xvfb-run): e2e/atspi_test.sh <oks7 binary> <python with pyatspi> <road> [args...]
 set -euo pipefail
 program=$1
 python=$2
+road=$3
+shift 3
 here=$(dirname "$0")
 : "${DISPLAY:?needs an X display (run under xvfb-run)}"
 if [ -z "${OKS7_PRIVATE_BUS:-}" ]; then
   # Nothing of the desktop's own session reaches the test, and the bus goes with it.
-  exec env OKS7_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@"
+  exec env OKS7_PRIVATE_BUS=1 dbus-run-session -- "$0" "$program" "$python" "$road" "$@"
 fi
 export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=
-# Qt's bridge starts only when the desktop says a screen reader is on; on a bare bus nothing says
-# so, and this is the variable that tells it to start anyway.
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# Qt's bridge starts only when the desktop says assistive technology is on, as a screen reader
+# does by setting this property (a bare bus starts the accessibility bus on the way). The
+# program is not told in any other way, so the road tests what a student's desktop does.
+unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+  org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true \
+  >/dev/null
 
 openbox >/dev/null 2>&1 &
 wm=$!
@@ -24,7 +31,7 @@ trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$wm" 2>/dev/null || true' 
 sleep 0.5
 "$program" &
 app=$!
-"$python" "$here/atspi_road.py" "$app"
+"$python" "$here/$road" "$@"
 # "Выход" was the road's last action: the program ends by itself, and well.
 for _ in $(seq 100); do
   kill -0 "$app" 2>/dev/null || break
@@ -38,4 +45,4 @@ rc=0
 wait "$app" || rc=$?
 app=
 [ "$rc" -eq 0 ] || { echo "FAIL: the program ended with status $rc" >&2; exit 1; }
-echo "atspi_test: passed"
+echo "$road $*: passed"
