@@ -9,8 +9,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <cmath>
 
@@ -507,14 +505,18 @@ void Chart::paintEvent(QPaintEvent* event)
         PaintFocusFrame(painter);
 }
 
-// Over the picture, never in it: the frame shows only while the surface has the focus.
+// Over the picture, never in it: the frame shows only while the surface has the focus. Black dots
+// on white read on every backdrop and every drawing under them.
 void Chart::PaintFocusFrame(QPainter& painter) const
 {
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = rect().adjusted(kFocusInset, kFocusInset, -kFocusInset, -kFocusInset);
-    option.backgroundColor = ui::ColorFromBgr(backdrop_.panelColor);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    const QRect frame = rect().adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 0));
+    painter.drawRect(frame);
+    painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+    painter.drawRect(frame);
+    painter.restore();
 }
 
 void Chart::resizeEvent(QResizeEvent* event)

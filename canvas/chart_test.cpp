@@ -3,6 +3,8 @@
 #include "ui/Fonts.h"
 
 #include <QFontMetrics>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -103,6 +105,9 @@ private slots:
     void textAgainInAnotherStateIsDrawnInIt_data();
     void textAgainInAnotherStateIsDrawnInIt();
     void clickedOnLeftClickOnly();
+    void keysClickLikeAClick_data();
+    void keysClickLikeAClick();
+    void focusFrameShowsOnlyWithTheFocus();
     void hiDpi();
 };
 
@@ -617,6 +622,92 @@ void ChartTest::clickedOnLeftClickOnly()
     QCOMPARE(clicked.count(), 0);
     QTest::mouseClick(&chart, Qt::LeftButton, {}, QPoint(50, 50));
     QCOMPARE(clicked.count(), 1);
+}
+
+void ChartTest::keysClickLikeAClick_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false << 1;
+    QTest::newRow("Enter of the keypad")
+        << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << false << 1;
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << false << 1;
+    QTest::newRow("Space held: its repeats click no more")
+        << int(Qt::Key_Space) << Qt::KeyboardModifiers() << true << 1;
+    QTest::newRow("Ctrl+Enter is no click")
+        << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false << 0;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << false << 0;
+    QTest::newRow("a letter") << int(Qt::Key_A) << Qt::KeyboardModifiers() << false << 0;
+}
+
+void ChartTest::keysClickLikeAClick()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, autoRepeat);
+    QFETCH(int, clicks);
+    Chart chart;
+    Prepare(chart);
+    chart.setFocusPolicy(Qt::TabFocus);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QSignalSpy clicked(&chart, &Chart::clicked);
+    QTest::sendKeyEvent(QTest::Press, &chart, Qt::Key(key), QString(), modifiers);
+    for (int i = 0; autoRepeat && i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, key, modifiers, QString(), true);
+        QApplication::sendEvent(&chart, &repeat);
+    }
+    QTest::sendKeyEvent(QTest::Release, &chart, Qt::Key(key), QString(), modifiers);
+    QCOMPARE(clicked.count(), clicks);
+}
+
+// The frame is painted over the picture while the surface has the focus, and never into it.
+void ChartTest::focusFrameShowsOnlyWithTheFocus()
+{
+    QWidget window;
+    auto* chart = new Chart(&window);
+    Prepare(*chart);
+    chart->setFocusPolicy(Qt::TabFocus);
+    auto* other = new QWidget(&window);
+    other->setFocusPolicy(Qt::TabFocus);
+    other->setGeometry(0, 130, 10, 10);
+    window.resize(200, 140);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    const QImage rest = chart->grab().toImage();
+    const QImage picture = chart->Picture();
+    const int inset = Chart::kFocusInset;
+    // Design pixels that differ between two grabs along a line from `from`, `length` steps of
+    // `step` (read at the top-left device pixel of each).
+    const auto changed = [](const QImage& a, const QImage& b, QPoint from, QPoint step, int length) {
+        const qreal ratio = a.devicePixelRatio();
+        int n = 0;
+        for (int i = 0; i < length; ++i, from += step) {
+            const QPoint at = (QPointF(from) * ratio).toPoint();
+            n += a.pixelColor(at) != b.pixelColor(at);
+        }
+        return n;
+    };
+
+    QTest::keyClick(other, Qt::Key_Tab);
+    QVERIFY(chart->hasFocus());
+    const QImage focused = chart->grab().toImage();
+    const int across = 200 - 2 * inset, down = 120 - 2 * inset;
+    // The frame runs all round: its four sides are marked, the back colour nowhere on them.
+    QCOMPARE(changed(rest, focused, { inset, inset }, { 1, 0 }, across), across);
+    QCOMPARE(changed(rest, focused, { inset, 119 - inset }, { 1, 0 }, across), across);
+    QCOMPARE(changed(rest, focused, { inset, inset }, { 0, 1 }, down), down);
+    QCOMPARE(changed(rest, focused, { 199 - inset, inset }, { 0, 1 }, down), down);
+    // Inside and outside it, nothing changes; the retained picture holds no frame.
+    QCOMPARE(changed(rest, focused, { inset + 1, 60 }, { 1, 0 }, across - 2), 0);
+    QCOMPARE(changed(rest, focused, { 0, 0 }, { 1, 0 }, 200), 0);
+    QCOMPARE(chart->Picture(), picture);
+
+    other->setFocus();
+    QCOMPARE(chart->grab().toImage(), rest);
 }
 
 // The whole test is registered a second time with QT_SCALE_FACTOR=2; there the picture has twice
