@@ -1,5 +1,8 @@
 #include "Drive.h"
 
+#include "app/Labs_Hello.h"
+#include "app/Menu_Teoria.h"
+
 #include "canvas/Chart.h"
 #include "test/Ozenka_SU.h"
 #include "test/Test2.h"
@@ -69,6 +72,23 @@ void WhileOpen(QWidget* opener, QWidget* window, std::function<void()> inside)
                 target->close();
         });
     Click(opener);
+}
+
+void InTheory(int lab, std::function<void()> inside)
+{
+    FormHello->ChooseLab(lab);
+    FormHello->EditSoname->setText(QStringLiteral("ИВАНОВ"));
+    FormHello->EditGroup->setText(QStringLiteral("ИС-21"));
+    bool ran = false;
+    When([] { return FormMenu->isVisible() && FormMenu->isActiveWindow(); },
+        [&ran, inside] {
+            inside();
+            ran = true;
+            if (FormMenu->isVisible())
+                FormMenu->close();
+        });
+    FormHello->BBStart->click();
+    QVERIFY2(ran, "the theory window did not open");
 }
 
 void Type(QWidget* w, const QString& text)

@@ -34,6 +34,10 @@ void WhenBox(std::function<void(QMessageBox*)> answer, const QObject* scope = nu
 // `inside` leaves the window open (a failed check), it is closed, so the road always returns.
 void WhileOpen(QWidget* opener, QWidget* window, std::function<void()> inside);
 
+// Lab n chosen, surname and group filled, the start button pressed: `inside` runs while the
+// theory window is open and active, which is closed afterwards (the program then ends).
+void InTheory(int lab, std::function<void()> inside);
+
 // Types text one key event per character (a surrogate pair is one key); QTest::keyClicks takes
 // Latin-1 only.
 void Type(QWidget* w, const QString& text);
