@@ -2,6 +2,7 @@
 
 #include "app/Labs_Hello.h"
 #include "app/Menu_Teoria.h"
+#include "app/Startup.h"
 
 #include "canvas/Chart.h"
 #include "test/Ozenka_SU.h"
@@ -72,6 +73,24 @@ void WhileOpen(QWidget* opener, QWidget* window, std::function<void()> inside)
                 target->close();
         });
     Click(opener);
+}
+
+void WindowSetTest::initTestCase()
+{
+    InitApplication();
+}
+
+void WindowSetTest::init()
+{
+    ResetProgramEnded();
+    CreateWindowSet(false);
+    FormHello->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FormHello));
+}
+
+void WindowSetTest::cleanup()
+{
+    DestroyWindowSet();
 }
 
 void InTheory(int lab, std::function<void()> inside)

@@ -6,6 +6,7 @@
 #include "canvas/Pacer.h"
 #include "test/banks/banks.h"
 
+#include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -92,6 +93,16 @@ public:
         if (n > 0 && onWait)
             onWait();
     }
+};
+
+// A test class over a fresh window set for every test function, the lab selection window shown.
+class WindowSetTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
 };
 
 } // namespace e2e

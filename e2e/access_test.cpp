@@ -70,20 +70,10 @@ bool Showing(QObject* object)
 
 } // namespace
 
-class AccessTest : public QObject
+class AccessTest : public WindowSetTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { InitApplication(); }
-    void init()
-    {
-        ResetProgramEnded();
-        CreateWindowSet(false);
-        FormHello->show();
-        QVERIFY(QTest::qWaitForWindowExposed(FormHello));
-    }
-    void cleanup() { DestroyWindowSet(); }
-
     void namesAndRoles_data();
     void namesAndRoles();
     void coveredLabButtonsAreNotShowing();

@@ -54,20 +54,10 @@ int TabStops()
 
 using namespace e2e;
 
-class KeysTest : public QObject
+class KeysTest : public WindowSetTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { InitApplication(); }
-    void init()
-    {
-        ResetProgramEnded();
-        CreateWindowSet(false);
-        FormHello->show();
-        QVERIFY(QTest::qWaitForWindowExposed(FormHello));
-    }
-    void cleanup() { DestroyWindowSet(); }
-
     void toolBarIsOneStopWithArrowsAlongIt();
     void toolBarKeysOpenTheirWindows_data();
     void toolBarKeysOpenTheirWindows();
