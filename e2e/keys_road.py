@@ -8,6 +8,7 @@ manager, with the program already started):
     keys_road.py <lab: 2 or 3>
 """
 
+import os
 import subprocess
 import sys
 import time
@@ -23,6 +24,21 @@ LABS = {
         "Метод превентивного циклического повторения", "Схема метода ПЦП", "Метод ПЦП",
         "Показаны два пункта", "Показан метод ПЦП"),
 }
+
+
+SHOTS = os.environ.get("OKS7_SHOTS")
+shots = 0
+
+
+def shot(name):
+    """A screenshot of the screen, kept where OKS7_SHOTS says (the focus frames, looked at)."""
+    global shots
+    if not SHOTS:
+        return
+    os.makedirs(SHOTS, exist_ok=True)
+    shots += 1
+    time.sleep(0.3)
+    subprocess.run(["import", "-window", "root", os.path.join(SHOTS, f"{shots:02d}-{name}.png")], check=False)
 
 
 def key(*keys):
@@ -65,6 +81,7 @@ def register(road, lab):
     button, caption, theory_caption = LABS[lab][:3]
     hello = road.window("Здравствуйте !", timeout=30)
     focus_on(hello, button)
+    shot("lab-button-focused")
     key("space")
     wait_for("the lab's caption", lambda: hello.name == caption)
     settled_focus(hello, "Введите фамилию")
@@ -95,9 +112,11 @@ def page_keys(theory):
 def drawing_then_test(road, lab, theory):
     *_, surface_name, button_name, surface_done, button_done = LABS[lab]
     surface = focus_on(theory, surface_name)
+    shot("surface-focused")
     key("Return")
     wait_for("the surface's drawing", lambda: surface.description.startswith(surface_done), 30)
     focus_on(theory, button_name)
+    shot("page-button-focused")
     # A drawing, and the test asked for during it: the test waits for the drawing's end.
     key("space")
     key("ctrl+t")
@@ -115,6 +134,8 @@ def answer_all(road, test):
             # Space ticks the current variant, Enter answers.
             focus_on(test, "Варианты ответа")
             key("space")
+            if choice == 0:
+                shot("variant-ticked")
             rows = lists[0]
             wait_for("a variant ticked", lambda: any(
                 states(rows.getChildAtIndex(i)).contains(pyatspi.STATE_CHECKED)
@@ -146,6 +167,7 @@ def tool_bar(road, theory):
             focus_on(theory, "Теория", back=True)
             key("Right", "Right")
             settled_focus(theory, "Оценка")
+            shot("tool-button-focused")
         else:
             key("Right")
             settled_focus(theory, "Про...")
