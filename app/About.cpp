@@ -19,6 +19,7 @@ TFormAbout::TFormAbout(QWidget* parent)
     auto* image = new ui::Picture(this, QStringLiteral(":/pictures/about.svg"));
     image->setObjectName(QStringLiteral("Image1"));
     image->setAccessibleName(QStringLiteral("Рисунок: университет под сетью сигнализации"));
+    image->setAccessibleDescription(QStringLiteral("Здание университета под сетью сигнализации и рабочее место с терминалом"));
     ui::SetBounds(image, { 8, 8, 177, 241 });
 
     const QString arial = QStringLiteral("Arial");

@@ -101,11 +101,12 @@ void AddBackground(QWidget* parent, const char* name, const QRect& bounds)
 }
 
 void AddPicture(QWidget* parent, const char* name, const QString& resource, const QRect& bounds,
-    const QString& accessibleName)
+    const QString& accessibleName, const QString& shows)
 {
     auto* image = new ui::Picture(parent, resource, ui::Picture::Natural);
     image->setObjectName(QLatin1String(name));
     image->setAccessibleName(accessibleName);
+    image->setAccessibleDescription(shows);
     ui::SetBounds(image, bounds);
 }
 
@@ -141,9 +142,11 @@ void TFormHello::BuildLabChoice()
     ui::MakeLabel(GroupBoxLabs, "Label4", QStringLiteral("ОКС 7"), { 8, 56, 521, 57 },
         ui::DesignFont(QStringLiteral("Arial"), 40, ui::Bold), kTitleColor, ui::FixedSize | ui::Centred);
     AddPicture(GroupBoxLabs, "Image3", QStringLiteral(":/pictures/hello_left.svg"), { 8, 152, 153, 193 },
-        QStringLiteral("Рисунок: сигнальный пункт"));
+        QStringLiteral("Рисунок: сигнальный пункт"),
+        QStringLiteral("Стойка станции с узлом сигнализации и отходящими звеньями"));
     AddPicture(GroupBoxLabs, "Image4", QStringLiteral(":/pictures/hello_right.svg"), { 336, 48, 193, 193 },
-        QStringLiteral("Рисунок: сеть сигнализации"));
+        QStringLiteral("Рисунок: сеть сигнализации"),
+        QStringLiteral("Пара транзитных пунктов, к которым подключены четыре сигнальных пункта"));
 
     std::array<QPushButton**, 4> buttons { &BitBtnLab1, &BitBtnLab2, &BitBtnLab3, &BitBtnLab4 };
     for (int n = 1; n <= 4; ++n) {

@@ -20,6 +20,7 @@ TFormZast::TFormZast(QWidget* parent)
     auto* image = new ui::Picture(this, QStringLiteral(":/pictures/splash.svg"));
     image->setObjectName(QStringLiteral("Image1"));
     image->setAccessibleName(QStringLiteral("Заставка: ОКС №7"));
+    image->setAccessibleDescription(QStringLiteral("Название программы над двумя сигнальными пунктами, соединёнными звеном"));
     ui::SetBounds(image, rect(), ui::kAllSides);
 }
 

@@ -109,7 +109,8 @@ void AccessTest::namesAndRoles_data()
         << "FormHello" << "BitBtnLab2" << button << "2. Вхождение в связь" << "";
     QTest::newRow("start button") << "FormHello" << "BBStart" << button << "OK"
                                   << "Открыть теорию лабораторной работы";
-    QTest::newRow("a picture") << "FormHello" << "Image4" << graphic << "Рисунок: сеть сигнализации" << "";
+    QTest::newRow("a picture") << "FormHello" << "Image4" << graphic << "Рисунок: сеть сигнализации"
+                               << "Пара транзитных пунктов, к которым подключены четыре сигнальных пункта";
     QTest::newRow("tool button without its padding")
         << "FormMenu" << "ToolButton1" << button << "Теория" << "Теория: страница лабораторной работы";
     QTest::newRow("tool button with its shortcut")
@@ -128,7 +129,9 @@ void AccessTest::namesAndRoles_data()
         << "Пустая схема. Щёлкните или нажмите Enter, чтобы показать функциональные блоки 2-го уровня; "
            "кнопки MSU, LSSU и FISU под схемой показывают путь сигнальных единиц.";
     QTest::newRow("theory picture: the title it carries")
-        << "ScrollBoxSUContent" << "Image1" << graphic << "Основной формат значащей сигнальной единицы (MSU)" << "";
+        << "ScrollBoxSUContent" << "Image1" << graphic << "Основной формат значащей сигнальной единицы (MSU)"
+        << "Поля MSU в порядке передачи: флаг F (8 бит), BSN (7), BIB (1), FSN (7), FIB (1), LI (6), резерв (2), "
+           "SIO (8), SIF (8·n, n ≥ 2), CK (16), флаг F (8).";
     QTest::newRow("page button") << "ScrollBoxPCPContent" << "BBPCP" << button << "Метод ПЦП"
                                  << "Показать работу метода превентивного циклического повторения";
     QTest::newRow("heading: its text") << "ScrollBoxPCPContent" << "Edit8" << edit << "Алгоритм метода ПЦП" << "";

@@ -26,7 +26,7 @@ def lab_selection(road):
         check(not states(edit).contains(pyatspi.STATE_SHOWING), f"hidden edit {name!r} is showing")
     check(not find_all(hello, "push button", "OK", True), "the hidden OK button is showing")
     for image in find_all(hello, "image", None, True):
-        check(image.name, "a picture without a name")
+        check(image.name and image.description, f"a picture without a name or description: {image.name!r}")
 
     road.act(find(hello, "push button", "2. Вхождение в связь"))
     wait_for("the lab's caption", lambda: hello.name == LAB_CAPTION)
@@ -141,7 +141,8 @@ def result_and_about(road, theory, tools, grade):
     about = road.window("О программе")
     texts = [l.name for l in find_all(about, "label", None, True)]
     check("ОКС №7" in texts, f"the about window reads {texts}")
-    check(all(i.name for i in find_all(about, "image", None, True)), "an unnamed picture")
+    check(all(i.name and i.description for i in find_all(about, "image", None, True)),
+          "a picture without a name or description")
     road.close_window(about)
 
     road.act(find(tools, "push button", "Выход"))

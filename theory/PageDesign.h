@@ -54,6 +54,7 @@ struct ControlDesign
     std::u16string_view text {}; // caption of a title, static text, heading or button
     Lines lines {}; // the stored lines of a text block
     const char* picture = nullptr; // resource path
+    std::u16string_view shows {}; // pictures: what they show, for a screen reader
     bool wordWrap = false; // titles
     const canvas::ChartBackdrop* backdrop = nullptr; // surfaces
     Handler click = nullptr; // surfaces and buttons

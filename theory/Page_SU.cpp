@@ -156,14 +156,15 @@ constexpr ControlDesign Memo(const char* name, QRect bounds, Lines lines)
         .lines = lines };
 }
 
-constexpr ControlDesign Image(
-    const char* name, QRect bounds, const char* picture, ui::Anchors anchors = kFollowWidth)
+constexpr ControlDesign Image(const char* name, QRect bounds, const char* picture,
+    std::u16string_view shows, ui::Anchors anchors = kFollowWidth)
 {
     return { .name = name,
         .kind = Kind::Picture,
         .bounds = bounds,
         .anchors = anchors,
-        .picture = picture };
+        .picture = picture,
+        .shows = shows };
 }
 
 constexpr ControlDesign kControls[] = {
@@ -173,15 +174,24 @@ constexpr ControlDesign kControls[] = {
         .font = { "Arial Black", 15, ui::Underline },
         .color = 4194432,
         .text = u"Функции и коды полей сигнальных единиц" },
-    Image("Image1", { 8, 152, 485, 81 }, ":/theory/msu_format.svg"),
-    Image("Image2", { 8, 256, 485, 89 }, ":/theory/fisu_format.svg"),
-    Image("Image3", { 8, 384, 485, 86 }, ":/theory/lssu_format.svg"),
-    Image("Image4", { 8, 536, 161, 65 }, ":/theory/status_field.svg", ui::kLeftTop),
-    Image("Image5", { 8, 1008, 485, 99 }, ":/theory/sio_structure.svg"),
-    Image("Image6", { 8, 1480, 485, 97 }, ":/theory/routing_label.svg"),
-    Image("Image7", { 8, 1656, 485, 75 }, ":/theory/load_sharing.svg"),
-    Image("Image8", { 8, 1800, 485, 329 }, ":/theory/label_types.svg"),
-    Image("Image9", { 0, 2199, 493, 295 }, ":/theory/msu_fields.svg"),
+    Image("Image1", { 8, 152, 485, 81 }, ":/theory/msu_format.svg",
+        u"Поля MSU в порядке передачи: флаг F (8 бит), BSN (7), BIB (1), FSN (7), FIB (1), LI (6), резерв (2), SIO (8), SIF (8·n, n ≥ 2), CK (16), флаг F (8)."),
+    Image("Image2", { 8, 256, 485, 89 }, ":/theory/fisu_format.svg",
+        u"Поля FISU в порядке передачи: флаг F (8 бит), BSN (7), BIB (1), FSN (7), FIB (1), LI (6), резерв (2), CK (16), флаг F (8)."),
+    Image("Image3", { 8, 384, 485, 86 }, ":/theory/lssu_format.svg",
+        u"Поля LSSU в порядке передачи: флаг F (8 бит), BSN (7), BIB (1), FSN (7), FIB (1), LI (6), резерв (2), поле состояния SF (8 или 16), CK (16), флаг F (8)."),
+    Image("Image4", { 8, 536, 161, 65 }, ":/theory/status_field.svg",
+        u"Поле состояния: резерв и биты индикации состояния C, B, A.", ui::kLeftTop),
+    Image("Image5", { 8, 1008, 485, 99 }, ":/theory/sio_structure.svg",
+        u"Байт SIO: индикатор сети NI (поле подслужбы, 4 бита D, C, B, A) и индикатор службы SI (индикатор пользователя, 4 бита D, C, B, A)."),
+    Image("Image6", { 8, 1480, 485, 97 }, ":/theory/routing_label.svg",
+        u"Этикетка маршрутизации, первым передаётся DPC — код пункта назначения (14 бит), затем OPC — код исходящего пункта (14 бит), SLS — селекция звена сигнализации (4 бита) и n·8 бит (n ≥ 0)."),
+    Image("Image7", { 8, 1656, 485, 75 }, ":/theory/load_sharing.svg",
+        u"Разделение нагрузки между двумя звеньями пунктов ПС a и ПС b: по одному идут сообщения с SLS = XXX0, по другому — с SLS = XXX1."),
+    Image("Image8", { 8, 1800, 485, 329 }, ":/theory/label_types.svg",
+        u"Четыре типа этикеток: A (4 байта, SNMUP) — DPC, OPC и SLC; B (5 байтов, TUP) — DPC, OPC, SLS и CIC; C (6 байтов, ISUP) — DPC, OPC, SLS и CIC; D (4 байта, SCCP) — DPC, OPC и SLS."),
+    Image("Image9", { 0, 2199, 493, 295 }, ":/theory/msu_fields.svg",
+        u"MSU с разбивкой полей: SIO из индикатора службы и индикатора подсистемы пользователя по 4 бита; SIF из этикетки маршрутизации (КПН и КИП по 14 бит), кода идентификации канала КИК (12 бит), кодов заголовков H0 и H1 и сигнальной информации."),
     Memo("Memo1", { 8, 32, 485, 120 }, kMemo1),
     { .name = "StaticText1",
         .kind = Kind::StaticText,

@@ -201,8 +201,11 @@ QWidget* TheoryPages::Make(const Page& page, const ControlDesign& c)
         FitToText(label);
         return label;
     }
-    case Kind::Picture:
-        return new ui::Picture(parent, QString::fromLatin1(c.picture), ui::Picture::Natural);
+    case Kind::Picture: {
+        auto* picture = new ui::Picture(parent, QString::fromLatin1(c.picture), ui::Picture::Natural);
+        picture->setAccessibleDescription(Text(c.shows));
+        return picture;
+    }
     case Kind::TextBlock:
         return MakeTextBlock(parent, c);
     case Kind::Heading:
