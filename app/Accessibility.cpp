@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -306,6 +307,20 @@ public:
     explicit VariantListAccess(QListWidget* list)
         : QAccessibleWidget(list, QAccessible::List)
     {
+        // The view tells of a tick as a change of its model, which says nothing to a reader that
+        // sees rows: the row itself says it is now ticked or not.
+        QObject::connect(list, &QListWidget::itemChanged, list, [this](QListWidgetItem* item) {
+            if (!QAccessible::isActive())
+                return;
+            const int row = List()->row(item);
+            const std::vector<int> rows = InUse();
+            if (std::find(rows.begin(), rows.end(), row) == rows.end())
+                return;
+            QAccessible::State changed;
+            changed.checked = true;
+            QAccessibleStateChangeEvent event(Row(row), changed);
+            QAccessible::updateAccessibility(&event);
+        });
     }
     ~VariantListAccess() override
     {

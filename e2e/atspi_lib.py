@@ -27,7 +27,11 @@ def check(condition, message):
 def wait_for(what, probe, timeout=15.0):
     """Polls probe() until it returns something true; fails after timeout seconds."""
     end = time.monotonic() + timeout
+    context = GLib.MainContext.default()
     while True:
+        # The registry's events reach their listeners from the main context.
+        while context.pending():
+            context.iteration(False)
         value = probe()
         if value:
             return value
@@ -171,3 +175,19 @@ def run(main):
     except Failure as failure:
         print("FAIL:", failure, file=sys.stderr)
         sys.exit(1)
+
+
+class Events:
+    """The accessibility events of one kind (say "object:state-changed:checked") that reach this
+    process while it waits, as (source name, detail1)."""
+
+    def __init__(self, kind):
+        self.kind = kind
+        self.seen = []
+        pyatspi.Registry.registerEventListener(self._heard, kind)
+
+    def _heard(self, event):
+        self.seen.append((event.source.name if event.source is not None else None, event.detail1))
+
+    def close(self):
+        pyatspi.Registry.deregisterEventListener(self._heard, self.kind)

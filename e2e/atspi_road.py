@@ -9,7 +9,7 @@ Usage (on a private session bus, under an X server, with the program already sta
     atspi_road.py <pid of the program>
 """
 
-from atspi_lib import Road, check, counter, find, find_all, pyatspi, run, set_text, showing, states, wait_for
+from atspi_lib import Events, Road, check, counter, find, find_all, pyatspi, run, set_text, showing, states, wait_for
 
 LAB_CAPTION = "Процедура вхождения в связь (фазирование)"
 THEORY_CAPTION = "Фазирование"
@@ -98,6 +98,7 @@ def test_window(road, theory, test):
     lone = [l.name for l in find_all(test, "label", None, True) if l.name.isdigit()]
     check(not lone, f"numbers read alone: {lone}")
     choice = typed = 0
+    ticks = Events("object:state-changed:checked")
     for answered in range(30):
         nexts = find_all(test, "push button", "Далее", True)
         check(len(nexts) == 1, f"{len(nexts)} Далее buttons showing")
@@ -108,6 +109,8 @@ def test_window(road, theory, test):
             check(all(r.getRoleName() == "list item" and showing(r) for r in rows), "variant rows")
             road.act(rows[0], "toggle")
             wait_for("the first variant ticked", lambda: states(rows[0]).contains(pyatspi.STATE_CHECKED), 5)
+            # The reader is told, by the row itself.
+            wait_for("the tick told", lambda: (rows[0].name, 1) in ticks.seen, 5)
             choice += 1
         else:
             answer = find(test, "text", "Ответ")
@@ -118,6 +121,7 @@ def test_window(road, theory, test):
         if answered < 29:
             wait_for("the answer counted",
                      lambda: counter(test, "Верно") + counter(test, "Неверно") == answered + 1, 30)
+    ticks.close()
     check(choice and typed, f"{choice} choice and {typed} typed questions: both kinds expected")
     box = road.window("Confirm")
     texts = [l.name for l in find_all(box, "label", None, True)]
