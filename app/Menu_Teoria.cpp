@@ -208,6 +208,8 @@ void TFormMenu::BuildPages()
     for (std::size_t i = 0; i < kPages.size(); ++i) {
         auto* box = new QScrollArea(this);
         box->setObjectName(QLatin1String(kPages[i].name));
+        // The page has the focus when the window opens: a screen reader says which it is.
+        box->setAccessibleName(QString::fromUtf16(kPages[i].caption));
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setWidgetResizable(false);
         ui::SetBackgroundColor(box, kPages[i].color);

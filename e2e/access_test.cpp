@@ -118,6 +118,8 @@ void AccessTest::namesAndRoles_data()
     QTest::newRow("about: F1") << "FormMenu" << "ToolButton4" << button << "Про..." << "О программе (F1)";
     QTest::newRow("exit: Ctrl+Q") << "FormMenu" << "ToolButton5" << button << "Выход"
                                   << "Закончить работу (Ctrl+Q)";
+    QTest::newRow("theory page: its caption") << "FormMenu" << "ScrollBoxPCP" << int(QAccessible::Client)
+                                              << "Метод превентивного циклического повторения" << "";
     QTest::newRow("answer edit") << "FormTest2" << "EditOtvet" << edit << "Ответ" << "";
     QTest::newRow("variant list") << "FormTest2" << "CheckListBox1" << int(QAccessible::List)
                                   << "Варианты ответа" << "";

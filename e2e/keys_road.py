@@ -157,35 +157,33 @@ def answer_all(road, test):
     road.gone(test)
 
 
+def open_and_close(road, theory, caption, *keys):
+    """The keys open a window over the theory window; Alt+F4 closes it. Returns its texts."""
+    key(*keys)
+    window = road.window(caption, exclude=(theory,))
+    texts = [l.name for l in find_all(window, "label", None, True)]
+    key("alt+F4")
+    road.gone(window)
+    return texts
+
+
 def tool_bar(road, theory):
     """Shift+Tab from the page reaches the tool bar, the arrows move along it, Enter and Space
-    press; the shortcuts open the same windows."""
+    press; the shortcuts open the same windows; Ctrl+Q leaves."""
     wait_for("the theory window back", lambda: showing(theory), 15)
-    opened = []
-    for reach, press in ((("shift+Tab",), "Return"), (("Right",), "space")):
-        if reach == ("shift+Tab",):
-            focus_on(theory, "Теория", back=True)
-            key("Right", "Right")
-            settled_focus(theory, "Оценка")
-            shot("tool-button-focused")
-        else:
-            key("Right")
-            settled_focus(theory, "Про...")
-        key(press)
-        window = road.window("О программе" if opened else theory.name, exclude=(theory,))
-        opened.append(window)
-        key("alt+F4")
-        road.gone(window)
-    result_texts = None
-    for shortcut, caption in (("ctrl+r", theory.name), ("F1", "О программе")):
-        key(shortcut)
-        window = road.window(caption, exclude=(theory,))
-        if shortcut == "ctrl+r":
-            result_texts = [l.name for l in find_all(window, "label", None, True)]
-        key("alt+F4")
-        road.gone(window)
+    focus_on(theory, "Теория", back=True)
+    key("Right", "Right")
+    settled_focus(theory, "Оценка")
+    shot("tool-button-focused")
+    open_and_close(road, theory, theory.name, "Return")
+    key("Right")
+    settled_focus(theory, "Про...")
+    open_and_close(road, theory, "О программе", "space")
+    result = open_and_close(road, theory, theory.name, "ctrl+r")
     for expected in ("IVANOV", "IS-21", "30"):
-        check(expected in result_texts, f"the result window lacks {expected!r}: {result_texts}")
+        check(expected in result, f"the result window lacks {expected!r}: {result}")
+    about = open_and_close(road, theory, "О программе", "F1")
+    check("ОКС №7" in about, f"the about window reads {about}")
     key("ctrl+q")
 
 
