@@ -60,7 +60,7 @@ TFormOzenka::TFormOzenka(QWidget* parent)
     auto* image = new ui::Picture(this, QStringLiteral(":/pictures/result.svg"));
     image->setObjectName(QStringLiteral("Image1"));
     image->setAccessibleName(QStringLiteral("Рисунок: лист теста"));
-    image->setAccessibleDescription(QStringLiteral("Украшение окна результата"));
+    image->setAccessibleDescription(QStringLiteral("Лист с ответами на планшете и карандаш"));
     ui::SetBounds(image, { 0, 0, 281, 347 });
     ui::SetBounds(new Shape(this, 16767449, 16764315, 4), { 280, 0, 243, 347 });
 
