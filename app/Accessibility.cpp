@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -74,7 +73,8 @@ public:
             s.checkable = true;
             s.checked = button()->isChecked();
         }
-        if (const auto* push = qobject_cast<const QPushButton*>(button()); push && push->isDefault())
+        if (const auto* push = qobject_cast<const QPushButton*>(button());
+            push && push->isDefault())
             s.defaultButton = true;
         Conceal(s, widget());
         return s;
@@ -151,7 +151,10 @@ public:
     }
 
 private:
-    bool Pressable() const { return widget()->isEnabled() && (widget()->focusPolicy() & Qt::TabFocus); }
+    bool Pressable() const
+    {
+        return widget()->isEnabled() && (widget()->focusPolicy() & Qt::TabFocus);
+    }
 };
 
 class LabelAccess : public QAccessibleWidget
@@ -218,10 +221,7 @@ public:
 
     bool isValid() const override { return m_list && Item(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override
-    {
-        return m_list ? m_list->window()->windowHandle() : nullptr;
-    }
+    QWindow* window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override
     {
         return QAccessible::queryAccessibleInterface(m_list.data());
@@ -282,8 +282,10 @@ public:
         const int row = m_row;
         if (name == toggleAction()) {
             Later(list, [list, row] {
-                if (QListWidgetItem* item = list->item(row); item && (item->flags() & Qt::ItemIsEnabled))
-                    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+                if (QListWidgetItem* item = list->item(row);
+                    item && (item->flags() & Qt::ItemIsEnabled))
+                    item->setCheckState(
+                        item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
             });
         } else if (name == setFocusAction()) {
             Later(list, [list, row] {

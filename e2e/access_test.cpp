@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-
 #include <algorithm>
 
 using namespace e2e;
@@ -103,40 +102,70 @@ void AccessTest::namesAndRoles_data()
     QTest::addColumn<QString>("description");
     const int button = QAccessible::Button, edit = QAccessible::EditableText;
     const int graphic = QAccessible::Graphic;
-    QTest::newRow("surname: its prompt") << "FormHello" << "EditSoname" << edit << "Введите фамилию" << "";
-    QTest::newRow("group: its prompt") << "FormHello" << "EditGroup" << edit << "Группа" << "";
+    QTest::newRow("surname: its prompt") << "FormHello"
+                                         << "EditSoname" << edit << "Введите фамилию"
+                                         << "";
+    QTest::newRow("group: its prompt") << "FormHello"
+                                       << "EditGroup" << edit << "Группа"
+                                       << "";
     QTest::newRow("lab button: its caption, spaces as one")
-        << "FormHello" << "BitBtnLab2" << button << "2. Вхождение в связь" << "";
-    QTest::newRow("start button") << "FormHello" << "BBStart" << button << "OK"
+        << "FormHello"
+        << "BitBtnLab2" << button << "2. Вхождение в связь"
+        << "";
+    QTest::newRow("start button") << "FormHello"
+                                  << "BBStart" << button << "OK"
                                   << "Открыть теорию лабораторной работы";
-    QTest::newRow("a picture") << "FormHello" << "Image4" << graphic << "Рисунок: сеть сигнализации"
-                               << "Пара транзитных пунктов, к которым подключены четыре сигнальных пункта";
-    QTest::newRow("tool button without its padding")
-        << "FormMenu" << "ToolButton1" << button << "Теория" << "Теория: страница лабораторной работы";
-    QTest::newRow("tool button with its shortcut")
-        << "FormMenu" << "ToolButton2" << button << "Тест !" << "Начать тест (Ctrl+T)";
-    QTest::newRow("about: F1") << "FormMenu" << "ToolButton4" << button << "Про..." << "О программе (F1)";
-    QTest::newRow("exit: Ctrl+Q") << "FormMenu" << "ToolButton5" << button << "Выход"
+    QTest::newRow("a picture")
+        << "FormHello"
+        << "Image4" << graphic << "Рисунок: сеть сигнализации"
+        << "Пара транзитных пунктов, к которым подключены четыре сигнальных пункта";
+    QTest::newRow("tool button without its padding") << "FormMenu"
+                                                     << "ToolButton1" << button << "Теория"
+                                                     << "Теория: страница лабораторной работы";
+    QTest::newRow("tool button with its shortcut") << "FormMenu"
+                                                   << "ToolButton2" << button << "Тест !"
+                                                   << "Начать тест (Ctrl+T)";
+    QTest::newRow("about: F1") << "FormMenu"
+                               << "ToolButton4" << button << "Про..."
+                               << "О программе (F1)";
+    QTest::newRow("exit: Ctrl+Q") << "FormMenu"
+                                  << "ToolButton5" << button << "Выход"
                                   << "Закончить работу (Ctrl+Q)";
-    QTest::newRow("theory page: its caption") << "FormMenu" << "ScrollBoxPCP" << int(QAccessible::Client)
-                                              << "Метод превентивного циклического повторения" << "";
-    QTest::newRow("answer edit") << "FormTest2" << "EditOtvet" << edit << "Ответ" << "";
-    QTest::newRow("variant list") << "FormTest2" << "CheckListBox1" << int(QAccessible::List)
-                                  << "Варианты ответа" << "";
+    QTest::newRow("theory page: its caption") << "FormMenu"
+                                              << "ScrollBoxPCP" << int(QAccessible::Client)
+                                              << "Метод превентивного циклического повторения"
+                                              << "";
+    QTest::newRow("answer edit") << "FormTest2"
+                                 << "EditOtvet" << edit << "Ответ"
+                                 << "";
+    QTest::newRow("variant list") << "FormTest2"
+                                  << "CheckListBox1" << int(QAccessible::List) << "Варианты ответа"
+                                  << "";
     QTest::newRow("animation surface, pressed to replay")
-        << "FormTest2" << "ChartAnima" << button << "Анимация к вопросу" << "Щёлкните, чтобы повторить анимацию";
-    QTest::newRow("diagram surface, an image") << "FormTest2" << "ChartImage" << graphic << "Схема к вопросу" << "";
+        << "FormTest2"
+        << "ChartAnima" << button << "Анимация к вопросу"
+        << "Щёлкните, чтобы повторить анимацию";
+    QTest::newRow("diagram surface, an image") << "FormTest2"
+                                               << "ChartImage" << graphic << "Схема к вопросу"
+                                               << "";
     QTest::newRow("theory surface, pressed to draw")
-        << "ScrollBoxFasirContent" << "Chart2" << button << "Функциональные блоки 2-го уровня"
-        << "Пустая схема. Щёлкните или нажмите Enter, чтобы показать функциональные блоки 2-го уровня; "
+        << "ScrollBoxFasirContent"
+        << "Chart2" << button << "Функциональные блоки 2-го уровня"
+        << "Пустая схема. Щёлкните или нажмите Enter, чтобы показать функциональные блоки 2-го "
+           "уровня; "
            "кнопки MSU, LSSU и FISU под схемой показывают путь сигнальных единиц.";
     QTest::newRow("theory picture: the title it carries")
-        << "ScrollBoxSUContent" << "Image1" << graphic << "Основной формат значащей сигнальной единицы (MSU)"
-        << "Поля MSU в порядке передачи: флаг F (8 бит), BSN (7), BIB (1), FSN (7), FIB (1), LI (6), резерв (2), "
+        << "ScrollBoxSUContent"
+        << "Image1" << graphic << "Основной формат значащей сигнальной единицы (MSU)"
+        << "Поля MSU в порядке передачи: флаг F (8 бит), BSN (7), BIB (1), FSN (7), FIB (1), LI "
+           "(6), резерв (2), "
            "SIO (8), SIF (8·n, n ≥ 2), CK (16), флаг F (8).";
-    QTest::newRow("page button") << "ScrollBoxPCPContent" << "BBPCP" << button << "Метод ПЦП"
+    QTest::newRow("page button") << "ScrollBoxPCPContent"
+                                 << "BBPCP" << button << "Метод ПЦП"
                                  << "Показать работу метода превентивного циклического повторения";
-    QTest::newRow("heading: its text") << "ScrollBoxPCPContent" << "Edit8" << edit << "Алгоритм метода ПЦП" << "";
+    QTest::newRow("heading: its text") << "ScrollBoxPCPContent"
+                                       << "Edit8" << edit << "Алгоритм метода ПЦП"
+                                       << "";
 }
 
 void AccessTest::namesAndRoles()
@@ -158,13 +187,15 @@ void AccessTest::coveredLabButtonsAreNotShowing()
     QVERIFY(Access(FormHello->BitBtnLab3)->state().focusable);
     QVERIFY(!Showing(FormHello->EditSoname));
     FormHello->ChooseLab(3);
-    for (QWidget* covered : { static_cast<QWidget*>(FormHello->BitBtnLab1), static_cast<QWidget*>(FormHello->BitBtnLab5),
-             Control(FormHello, "Image4"), Control(FormHello, "Label4") }) {
+    for (QWidget* covered : { static_cast<QWidget*>(FormHello->BitBtnLab1),
+             static_cast<QWidget*>(FormHello->BitBtnLab5), Control(FormHello, "Image4"),
+             Control(FormHello, "Label4") }) {
         QVERIFY2(!Showing(covered), qPrintable(covered->objectName()));
         QVERIFY2(!Access(covered)->state().focusable, qPrintable(covered->objectName()));
     }
-    for (QWidget* shown : { static_cast<QWidget*>(FormHello->EditSoname), static_cast<QWidget*>(FormHello->BBStart),
-             static_cast<QWidget*>(FormHello->LabelCaption) })
+    for (QWidget* shown :
+        { static_cast<QWidget*>(FormHello->EditSoname), static_cast<QWidget*>(FormHello->BBStart),
+            static_cast<QWidget*>(FormHello->LabelCaption) })
         QVERIFY2(Showing(shown), qPrintable(shown->objectName()));
 }
 
@@ -195,9 +226,12 @@ void AccessTest::pressReturnsBeforeTheWindowItOpens_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("window");
-    QTest::newRow("Тест !") << "ToolButton2" << "FormTest2";
-    QTest::newRow("Оценка") << "ToolButton3" << "FormOzenka";
-    QTest::newRow("Про...") << "ToolButton4" << "FormAbout";
+    QTest::newRow("Тест !") << "ToolButton2"
+                            << "FormTest2";
+    QTest::newRow("Оценка") << "ToolButton3"
+                            << "FormOzenka";
+    QTest::newRow("Про...") << "ToolButton4"
+                            << "FormAbout";
 }
 
 // A modal window run inside the action's call would hold a screen reader until it closed.
@@ -293,16 +327,36 @@ void AccessTest::surfacesSayWhatTheyShowed_data()
     QTest::addColumn<QString>("pressed");
     QTest::addColumn<QString>("surface");
     QTest::addColumn<QString>("begins");
-    QTest::newRow("block diagram") << 2 << "Chart2" << "Chart2" << "Показаны функциональные блоки 2-го уровня";
-    QTest::newRow("MSU") << 2 << "BBMSU" << "Chart2" << "Показан путь значащей сигнальной единицы MSU";
-    QTest::newRow("LSSU") << 2 << "BBLSSU" << "Chart2" << "Показан путь сигнальной единицы состояния звена LSSU";
-    QTest::newRow("FISU") << 2 << "BBFISU" << "Chart2" << "Показан путь заполняющей сигнальной единицы FISU";
-    QTest::newRow("alignment frame") << 2 << "Chart1" << "Chart1" << "Показана пустая временная диаграмма";
-    QTest::newRow("alignment") << 2 << "BBFas" << "Chart1" << "Показана процедура фазирования";
-    QTest::newRow("PCR frame") << 3 << "ChartPCP" << "ChartPCP" << "Показаны два пункта";
-    QTest::newRow("PCR") << 3 << "BBPCP" << "ChartPCP" << "Показан метод ПЦП";
-    QTest::newRow("basic frame") << 4 << "ChartBase" << "ChartBase" << "Показаны два пункта";
-    QTest::newRow("basic method") << 4 << "BBBase" << "ChartBase" << "Показан основной метод";
+    QTest::newRow("block diagram") << 2 << "Chart2"
+                                   << "Chart2"
+                                   << "Показаны функциональные блоки 2-го уровня";
+    QTest::newRow("MSU") << 2 << "BBMSU"
+                         << "Chart2"
+                         << "Показан путь значащей сигнальной единицы MSU";
+    QTest::newRow("LSSU") << 2 << "BBLSSU"
+                          << "Chart2"
+                          << "Показан путь сигнальной единицы состояния звена LSSU";
+    QTest::newRow("FISU") << 2 << "BBFISU"
+                          << "Chart2"
+                          << "Показан путь заполняющей сигнальной единицы FISU";
+    QTest::newRow("alignment frame") << 2 << "Chart1"
+                                     << "Chart1"
+                                     << "Показана пустая временная диаграмма";
+    QTest::newRow("alignment") << 2 << "BBFas"
+                               << "Chart1"
+                               << "Показана процедура фазирования";
+    QTest::newRow("PCR frame") << 3 << "ChartPCP"
+                               << "ChartPCP"
+                               << "Показаны два пункта";
+    QTest::newRow("PCR") << 3 << "BBPCP"
+                         << "ChartPCP"
+                         << "Показан метод ПЦП";
+    QTest::newRow("basic frame") << 4 << "ChartBase"
+                                 << "ChartBase"
+                                 << "Показаны два пункта";
+    QTest::newRow("basic method") << 4 << "BBBase"
+                                  << "ChartBase"
+                                  << "Показан основной метод";
 }
 
 void AccessTest::surfacesSayWhatTheyShowed()
@@ -338,7 +392,8 @@ void AccessTest::animationSaysWhatItShowed()
         const QString said = Access(t->ChartAnima)->text(QAccessible::Description);
         QVERIFY(said.startsWith(QStringLiteral("Показано: слева направо переданы ")));
         QCOMPARE(said, quiz::DescribeAnima(Voprosy.at(std::size_t(n)).anima));
-        QCOMPARE(Access(t->EditOtvet)->text(QAccessible::Description), Voprosy.at(std::size_t(n)).vopros);
+        QCOMPARE(Access(t->EditOtvet)->text(QAccessible::Description),
+            Voprosy.at(std::size_t(n)).vopros);
     });
 }
 

@@ -22,7 +22,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-
 #include <functional>
 #include <map>
 
@@ -64,7 +63,6 @@ private slots:
     void tooltipsShowTheShortcuts();
     void pageKeysScrollFromAnywhere_data();
     void pageKeysScrollFromAnywhere();
-
 };
 
 void KeysTest::toolBarIsOneStopWithArrowsAlongIt()
@@ -156,16 +154,20 @@ void KeysTest::pageKeysScrollFromAnywhere_data()
     const int ctrl = int(Qt::ControlModifier);
     const QStringList places { "ScrollBoxFasir", "Chart2", "BBMSU", "Memo12" };
     for (const QString& at : places) {
-        QTest::addRow("PageDown on %s", qPrintable(at)) << at << QList<int> { Qt::Key_PageDown } << "page";
+        QTest::addRow("PageDown on %s", qPrintable(at))
+            << at << QList<int> { Qt::Key_PageDown } << "page";
         QTest::addRow("Down on %s", qPrintable(at)) << at << QList<int> { Qt::Key_Down } << "line";
         QTest::addRow("End on %s", qPrintable(at)) << at << QList<int> { Qt::Key_End } << "bottom";
-        QTest::addRow("Ctrl+End on %s", qPrintable(at)) << at << QList<int> { Qt::Key_End | ctrl } << "bottom";
-        QTest::addRow("End, Home on %s", qPrintable(at)) << at << QList<int> { Qt::Key_End, Qt::Key_Home } << "top";
+        QTest::addRow("Ctrl+End on %s", qPrintable(at))
+            << at << QList<int> { Qt::Key_End | ctrl } << "bottom";
+        QTest::addRow("End, Home on %s", qPrintable(at))
+            << at << QList<int> { Qt::Key_End, Qt::Key_Home } << "top";
         QTest::addRow("End, Ctrl+Home on %s", qPrintable(at))
             << at << QList<int> { Qt::Key_End, Qt::Key_Home | ctrl } << "top";
         QTest::addRow("End, PageUp on %s", qPrintable(at))
             << at << QList<int> { Qt::Key_End, Qt::Key_PageUp } << "page above the bottom";
-        QTest::addRow("Down, Up on %s", qPrintable(at)) << at << QList<int> { Qt::Key_Down, Qt::Key_Up } << "top";
+        QTest::addRow("Down, Up on %s", qPrintable(at))
+            << at << QList<int> { Qt::Key_Down, Qt::Key_Up } << "top";
     }
 }
 
@@ -176,7 +178,8 @@ void KeysTest::pageKeysScrollFromAnywhere()
     QFETCH(QString, where);
     InTheory(2, [&] {
         QScrollArea* page = FormMenu->ScrollBoxFasir;
-        QWidget* target = focus == page->objectName() ? page : page->widget()->findChild<QWidget*>(focus);
+        QWidget* target
+            = focus == page->objectName() ? page : page->widget()->findChild<QWidget*>(focus);
         QVERIFY(target);
         target->setFocus(Qt::TabFocusReason);
         QScrollBar* bar = page->verticalScrollBar();

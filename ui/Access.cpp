@@ -25,7 +25,8 @@ bool IsCovered(const QWidget* w)
     for (const QWidget* x = w; x && !x->isWindow(); x = x->parentWidget()) {
         const QObjectList& siblings = x->parentWidget()->children();
         // Children are stacked in list order: the ones after x lie over it.
-        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(x)) + 1; i < siblings.size(); ++i) {
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(x)) + 1; i < siblings.size();
+             ++i) {
             const auto* s = qobject_cast<const QWidget*>(siblings.at(i));
             if (s && !s->isHidden() && IsCovering(s) && s->geometry().intersects(x->geometry()))
                 return true;

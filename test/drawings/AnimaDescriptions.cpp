@@ -1,5 +1,4 @@
 #include "Descriptions.h"
-
 #include "QuestionAnimas.h"
 
 #include <QStringList>
@@ -61,7 +60,8 @@ QString DescribeAnima(qint32 anima)
     for (const AnimaStep& step : script->steps) {
         switch (step.kind) {
         case AnimaStepKind::Row: {
-            const QString row = (Text(step.first) + QLatin1Char(' ') + Text(step.second)).simplified();
+            const QString row
+                = (Text(step.first) + QLatin1Char(' ') + Text(step.second)).simplified();
             if (row.isEmpty())
                 rows.erase(step.place);
             else
