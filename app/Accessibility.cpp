@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -20,14 +21,28 @@
 
 namespace {
 
-// Runs `action` from the event loop once the call that asked for it has returned, and after any
-// drawing: the order of handling is that of a click.
-void Later(QObject* target, std::function<void()> action)
+// Whether a student could press `w` now: shown, enabled, not under a panel, and not in a window
+// that a modal window blocks. A reader can reach a hidden or blocked control; pressing it must do
+// what a click on it could, nothing.
+bool Operable(const QWidget* w)
 {
-    QPointer<QObject> guard(target);
+    if (!w->isVisible() || !w->isEnabled() || ui::IsCovered(w))
+        return false;
+    const QWidget* modal = QApplication::activeModalWidget();
+    return !modal || modal == w->window();
+}
+
+// Runs `action` on `target` from the event loop once the call that asked for it has returned, and
+// after any drawing: the order of handling is that of a click. Nothing runs for a target that is
+// not operable then.
+void Later(QWidget* target, std::function<void()> action)
+{
+    if (!target || !Operable(target))
+        return;
+    QPointer<QWidget> guard(target);
     QTimer::singleShot(0, target, [guard, action = std::move(action)] {
         canvas::RunAfterDrawing([guard, action] {
-            if (guard)
+            if (guard && Operable(guard))
                 action();
         });
     });
@@ -83,7 +98,7 @@ public:
     QStringList actionNames() const override
     {
         QStringList names;
-        if (widget()->isEnabled())
+        if (Operable(widget()))
             names << pressAction();
         return names + QAccessibleWidget::actionNames();
     }
@@ -95,8 +110,7 @@ public:
             return;
         }
         QAbstractButton* b = button();
-        if (b->isEnabled())
-            Later(b, [b] { b->click(); });
+        Later(b, [b] { b->click(); });
     }
 
     QStringList keyBindingsForAction(const QString& name) const override
@@ -122,7 +136,7 @@ public:
 
     QAccessible::Role role() const override
     {
-        return Pressable() ? QAccessible::Button : QAccessible::Graphic;
+        return StartsADrawing() ? QAccessible::Button : QAccessible::Graphic;
     }
 
     QAccessible::State state() const override
@@ -151,10 +165,9 @@ public:
     }
 
 private:
-    bool Pressable() const
-    {
-        return widget()->isEnabled() && (widget()->focusPolicy() & Qt::TabFocus);
-    }
+    // Such a surface takes the focus by Tab; the others are pictures.
+    bool StartsADrawing() const { return widget()->focusPolicy() & Qt::TabFocus; }
+    bool Pressable() const { return StartsADrawing() && Operable(widget()); }
 };
 
 class LabelAccess : public QAccessibleWidget

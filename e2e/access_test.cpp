@@ -80,6 +80,7 @@ private slots:
     void pressReturnsBeforeTheWindowItOpens_data();
     void pressReturnsBeforeTheWindowItOpens();
     void pressDuringADrawingRunsAfterIt();
+    void pressOnWhatNoClickCouldReachDoesNothing();
     void variantListShowsTheRowsInUse();
     void surfacesSayWhatTheyShowed_data();
     void surfacesSayWhatTheyShowed();
@@ -281,6 +282,55 @@ void AccessTest::pressDuringADrawingRunsAfterIt()
         QVERIFY(waits > 100);
         QCOMPARE(testShownWithin, 0);
         QTRY_VERIFY(seen);
+    });
+}
+
+// A reader can reach controls that are hidden, covered or under a modal window; a press there does
+// what a click could: nothing.
+void AccessTest::pressOnWhatNoClickCouldReachDoesNothing()
+{
+    canvas::ScopedPacer<> pacer;
+    // A lab button under the registration panel.
+    FormHello->ChooseLab(3);
+    Access(FormHello->BitBtnLab1)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(20);
+    QCOMPARE(FormHello->LabelNomer->text(), QStringLiteral("3"));
+
+    InTheory(3, [] {
+        // The test window's hidden Далее of typed answers, while a choice question is shown.
+        WhileOpen(FormMenu->ToolButton2, FormTest2, [] {
+            TFormTest2* t = FormTest2;
+            int n = 1;
+            while (!Voprosy.at(std::size_t(n)).vybor)
+                ++n;
+            NomerVoprosa = n;
+            t->ShowChoiceQuestion(n);
+            QVERIFY(t->Dalee->isHidden());
+            QVERIFY(!Access(t->Dalee)->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::pressAction()));
+            Access(t->Dalee)->actionInterface()->doAction(
+                QAccessibleActionInterface::pressAction());
+            QTest::qWait(20);
+            QCOMPARE(KolVerno + KolNeverno, 0);
+            QCOMPARE(NomerVoprosa, n);
+        });
+        // "Тест !" under the about window.
+        bool testShown = false;
+        When([] { return FormAbout->isVisible(); },
+            [&testShown] {
+                Access(FormMenu->ToolButton2)
+                    ->actionInterface()
+                    ->doAction(QAccessibleActionInterface::pressAction());
+                QTest::qWait(20);
+                testShown = FormTest2->isVisible();
+                FormAbout->close();
+            });
+        Click(FormMenu->ToolButton4);
+        QVERIFY(!testShown);
+        QTest::qWait(20);
+        QVERIFY(!FormTest2->isVisible());
     });
 }
 
