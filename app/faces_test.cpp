@@ -303,12 +303,7 @@ void FacesTest::designFonts()
     if (face == QLatin1String(kSans))
         QVERIFY(stretch != 100);
     if (width > 0) {
-        // Where the installed face's unhinted advances add up to 2 px more or less than the
-        // design's screen (its whole-pixel Cyrillic and digit widths), or, for the narrow face, its
-        // stretch is held by the widest theory line.
-        QEXPECT_FAIL("FormOzenka Label11 as built", "2 px narrower", Continue);
-        QEXPECT_FAIL("FormOzenka Label12 as built", "2 px narrower", Continue);
-        QEXPECT_FAIL("FormOzenka LabelTime as built", "2 px wider", Continue);
+        // The narrow face's stretch is held by the widest theory line.
         QEXPECT_FAIL("ScrollBoxSU StaticText1 as built", "11 px narrower", Continue);
         QVERIFY2(qAbs(w->width() - width) <= 1,
             qPrintable(QStringLiteral("%1 px wide, designed %2").arg(w->width()).arg(width)));

@@ -1,6 +1,8 @@
 #include "Controls.h"
 
 #include "Colors.h"
+#include "Fonts.h"
+#include "TextWidth.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -149,9 +151,18 @@ private:
 
 QRect Fitted(const QLabel* label, const QRect& bounds)
 {
-    return QRect(bounds.topLeft(), label->sizeHint());
+    return QRect(bounds.topLeft(), QSize(TextWidth(label), label->sizeHint().height()));
 }
 } // namespace
+
+int TextWidth(const QLabel* label)
+{
+    // Where the installed face has the design face's advances, the design's own rule (whole-pixel
+    // hinted advances) gives the design's widths; Qt's fractional ones are a pixel or two off.
+    if (SharesDesignMetrics(label->font().family()))
+        return HintedTextWidth(label->font(), label->text());
+    return label->sizeHint().width();
+}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& bounds,
     const QFont& font, quint32 colorBgr, unsigned flags, Anchors anchors)
