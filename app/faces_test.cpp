@@ -303,8 +303,6 @@ void FacesTest::designFonts()
     if (face == QLatin1String(kSans))
         QVERIFY(stretch != 100);
     if (width > 0) {
-        // The narrow face's stretch is held by the widest theory line.
-        QEXPECT_FAIL("ScrollBoxSU StaticText1 as built", "11 px narrower", Continue);
         QVERIFY2(qAbs(w->width() - width) <= 1,
             qPrintable(QStringLiteral("%1 px wide, designed %2").arg(w->width()).arg(width)));
     }
