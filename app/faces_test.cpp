@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -305,6 +306,12 @@ void FacesTest::designFonts()
     if (width > 0) {
         QVERIFY2(qAbs(w->width() - width) <= 1,
             qPrintable(QStringLiteral("%1 px wide, designed %2").arg(w->width()).arg(width)));
+        // Measured as the design did, the text's ink must still lie within the box.
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            const QRectF ink = QFontMetricsF(label->font()).tightBoundingRect(label->text());
+            QVERIFY2(ink.left() >= 0 && ink.right() <= label->width(),
+                qPrintable(QStringLiteral("ink to %1 px in %2").arg(ink.right()).arg(label->width())));
+        }
     }
 }
 
