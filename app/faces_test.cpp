@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -303,15 +304,14 @@ void FacesTest::designFonts()
     if (face == QLatin1String(kSans))
         QVERIFY(stretch != 100);
     if (width > 0) {
-        // Where the installed face's unhinted advances add up to 2 px more or less than the
-        // design's screen (its whole-pixel Cyrillic and digit widths), or, for the narrow face, its
-        // stretch is held by the widest theory line.
-        QEXPECT_FAIL("FormOzenka Label11 as built", "2 px narrower", Continue);
-        QEXPECT_FAIL("FormOzenka Label12 as built", "2 px narrower", Continue);
-        QEXPECT_FAIL("FormOzenka LabelTime as built", "2 px wider", Continue);
-        QEXPECT_FAIL("ScrollBoxSU StaticText1 as built", "11 px narrower", Continue);
         QVERIFY2(qAbs(w->width() - width) <= 1,
             qPrintable(QStringLiteral("%1 px wide, designed %2").arg(w->width()).arg(width)));
+        // Measured as the design did, the text's ink must still lie within the box.
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            const QRectF ink = QFontMetricsF(label->font()).tightBoundingRect(label->text());
+            QVERIFY2(ink.left() >= 0 && ink.right() <= label->width(),
+                qPrintable(QStringLiteral("ink to %1 px in %2").arg(ink.right()).arg(label->width())));
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace theory {
@@ -29,12 +30,24 @@ QFont FontOf(const FontDesign& f)
     return ui::DesignFont(QString::fromLatin1(f.face), f.pixelHeight, f.style);
 }
 
-// A static text is as wide as its text, whatever its font.
-void FitToText(QLabel* label)
+// A static text keeps the width its anchors give its design box, which the design sized to its
+// text; where its text needs more (a larger font than designed), it widens to the text, as a
+// static text never cuts its line. `grown` is how much wider the page is than designed.
+void FitStaticText(QLabel* label, const ControlDesign& c, int grown)
 {
+    const bool stretches = (c.anchors & ui::Anchor::Left) && (c.anchors & ui::Anchor::Right);
+    const int anchored = c.bounds.width() + (stretches ? grown : 0);
     QRect r = label->geometry();
-    r.setWidth(label->sizeHint().width());
+    r.setWidth(std::max(anchored, ui::TextWidth(label)));
     ui::MoveAnchored(label, r);
+}
+
+const ControlDesign& DesignOf(const PageDesign& page, const char* name)
+{
+    const auto it = std::find_if(page.controls.begin(), page.controls.end(),
+        [name](const ControlDesign& c) { return std::string_view(c.name) == name; });
+    Q_ASSERT(it != page.controls.end());
+    return *it;
 }
 
 // Text blocks and headings show the page through the parts they leave blank. They stand on the
@@ -198,7 +211,7 @@ QWidget* TheoryPages::Make(const Page& page, const ControlDesign& c)
         QLabel* label = ui::MakeLabel(parent, c.name, Text(c.text), c.bounds, FontOf(c.font),
             c.color, ui::FixedSize, c.anchors);
         ui::SetBackgroundColor(label, pageColor);
-        FitToText(label);
+        FitStaticText(label, c, 0);
         return label;
     }
     case Kind::Picture: {
@@ -298,7 +311,8 @@ void TheoryPages::ApplyLayout(Page& page, bool large)
                 f.setPixelSize(PixelsForPoints(value));
                 w->setFont(f);
                 if (auto* label = qobject_cast<QLabel*>(w))
-                    FitToText(label);
+                    FitStaticText(label, DesignOf(*page.design, step.control),
+                        page.content->width() - page.designWidth);
             }
             continue;
         case Setting::Height:

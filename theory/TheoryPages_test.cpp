@@ -5,8 +5,10 @@
 #include "PagesWindow_test.h"
 #include "canvas/Chart.h"
 #include "canvas/Drawing.h"
+#include "ui/Controls.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -107,12 +109,19 @@ const ControlDesign& DesignOf(const PageDesign& page, const QString& name)
     qFatal("no control %s", qPrintable(name));
 }
 
-// Where a control is created: its design bounds, but a static text as wide as its text.
+// The width a static text's line needs in its current font.
+int LineWidth(const PagesWindow& window, int lab, const ControlDesign& c)
+{
+    return ui::TextWidth(static_cast<const QLabel*>(window.Control(lab, c.name)));
+}
+
+// Where a control is created: its design bounds, but a static text widened where its line needs
+// more than its box.
 QRect Created(const PagesWindow& window, int lab, const ControlDesign& c)
 {
     QRect r = c.bounds;
     if (c.kind == Kind::StaticText)
-        r.setWidth(window.Control(lab, c.name)->sizeHint().width());
+        r.setWidth(std::max(r.width(), LineWidth(window, lab, c)));
     return r;
 }
 
@@ -293,8 +302,14 @@ void TheoryPagesTest::CheckPlaces(PagesWindow& window, int lab, bool large)
 
         // Horizontally the anchors rule.
         const ControlDesign& c = DesignOf(design, QLatin1String(p.name));
-        if (c.kind == Kind::StaticText)
-            continue; // sized to its text
+        if (c.kind == Kind::StaticText) {
+            // Its anchored box, widened where the line needs more: never a cut line.
+            QCOMPARE(w->x(), c.bounds.x());
+            const int line = LineWidth(window, lab, c);
+            QVERIFY2(w->width() >= line, what + " cut at " + QByteArray::number(w->width()));
+            QCOMPARE(w->width(), std::max(c.bounds.width() + grown, line));
+            continue;
+        }
         if (c.anchors & ui::Anchor::Right) {
             QCOMPARE(w->x(), c.bounds.x());
             QCOMPARE(w->width(), c.bounds.width() + grown);

@@ -2,6 +2,8 @@
 
 #include "Access.h"
 #include "Colors.h"
+#include "Fonts.h"
+#include "TextWidth.h"
 
 #include <QEvent>
 #include <QFile>
@@ -186,23 +188,40 @@ private:
 
 QRect Fitted(const QLabel* label, const QRect& bounds)
 {
-    return QRect(bounds.topLeft(), label->sizeHint());
+    return QRect(bounds.topLeft(), QSize(TextWidth(label), label->sizeHint().height()));
 }
 } // namespace
+
+int TextWidth(const QLabel* label)
+{
+    // Where the installed face has the design face's advances, the design's own rule (whole-pixel
+    // hinted advances) gives the design's widths; Qt's fractional ones are a pixel or two off.
+    if (SharesDesignMetrics(label->font().family()))
+        return HintedTextWidth(label->font(), label->text());
+    return label->sizeHint().width();
+}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& bounds,
     const QFont& font, quint32 colorBgr, unsigned flags, Anchors anchors)
 {
+    const bool autoSize = !(flags & FixedSize);
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
-    label->setFont(font);
+    if (autoSize && SharesDesignMetrics(font.family())) {
+        // Measured with whole-pixel advances, drawn with them too: Qt's fractional ones can run
+        // a pixel past the box ("00:00" takes 33.2 px of its 32).
+        QFont hinted = font;
+        hinted.setHintingPreference(QFont::PreferFullHinting);
+        label->setFont(hinted);
+    } else {
+        label->setFont(font);
+    }
     label->setTextFormat(Qt::PlainText);
     SetTextColor(label, colorBgr);
     Qt::Alignment align = Qt::AlignTop;
     align |= (flags & Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
     label->setAlignment(align);
     label->setWordWrap(flags & WordWrap);
-    const bool autoSize = !(flags & FixedSize);
     label->setProperty(kAutoSize, autoSize);
     SetBounds(label, autoSize ? Fitted(label, bounds) : bounds, anchors);
     return label;

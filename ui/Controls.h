@@ -70,6 +70,9 @@ enum LabelFlag : unsigned {
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& bounds,
     const QFont& font, quint32 colorBgr, unsigned flags = AutoSize, Anchors anchors = kLeftTop);
 
+// The width a label sized to its text takes for its current text and font.
+int TextWidth(const QLabel* label);
+
 // Sets a label's caption; a label sized to its text is fitted to the new one.
 void SetCaption(QLabel* label, const QString& text);
 

@@ -13,6 +13,9 @@ struct FaceMapping {
     const char* installed;
     int stretch;
     int boldStretch;
+    // The installed face was drawn to the design face's advances, hinted ones included: a text
+    // measured in it with full hinting is as wide as the design measured it.
+    bool sameMetrics;
 };
 
 // Liberation Sans shares Arial's metrics. "MS Sans Serif" was a narrow bitmap face: Liberation Sans
@@ -20,12 +23,13 @@ struct FaceMapping {
 // signalling information field at 9 points, needs just under 89 %). Its bold cut was made by
 // widening every glyph by a pixel, which makes it wider than Liberation Sans Bold: at 114 % the
 // about window's "Дипломный проект, 2002 г." takes its designed 166 px. "Arial Black" and
-// "System" are heavy faces; DejaVu Sans Bold comes closest among the installed ones.
+// "System" are heavy faces; DejaVu Sans Bold comes closest among the installed ones. Only the
+// Arial mapping shares the design face's widths; the others are measured as they are drawn.
 constexpr std::array<FaceMapping, 4> kFaces { {
-    { "MS Sans Serif", "Liberation Sans", 88, 114 },
-    { "Arial", "Liberation Sans", 100, 100 },
-    { "Arial Black", "DejaVu Sans", 100, 100 },
-    { "System", "DejaVu Sans", 100, 100 },
+    { "MS Sans Serif", "Liberation Sans", 88, 114, false },
+    { "Arial", "Liberation Sans", 100, 100, true },
+    { "Arial Black", "DejaVu Sans", 100, 100, false },
+    { "System", "DejaVu Sans", 100, 100, false },
 } };
 
 } // namespace
@@ -43,6 +47,15 @@ int DesignStretch(const QString& face, unsigned style)
             return (style & Bold) ? f.boldStretch : f.stretch;
     }
     return 100;
+}
+
+bool SharesDesignMetrics(const QString& face)
+{
+    for (const auto& f : kFaces) {
+        if (face == QLatin1String(f.design))
+            return f.sameMetrics;
+    }
+    return false;
 }
 
 QFont DesignFont(const QString& face, int pixelHeight, unsigned style)

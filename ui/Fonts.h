@@ -31,4 +31,8 @@ QFont DefaultFont();
 // The horizontal stretch (percent) applied to a design face in a style.
 int DesignStretch(const QString& face, unsigned style = Regular);
 
+// Whether the face installed for a design face has that face's glyph advances, so that a text's
+// width can be measured as the design's toolkit measured it (see HintedTextWidth).
+bool SharesDesignMetrics(const QString& face);
+
 } // namespace ui
