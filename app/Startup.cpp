@@ -34,10 +34,13 @@ struct WindowSet {
     std::unique_ptr<TFormAbout> about;
 };
 
+// Never destroyed itself: only DestroyWindowSet empties it. When the display goes away, Qt's
+// platform plugin calls exit() from inside the event loop, and widgets destroyed by an exit
+// handler then would reach into Qt's globals already gone.
 WindowSet& Windows()
 {
-    static WindowSet set;
-    return set;
+    static auto* set = new WindowSet;
+    return *set;
 }
 
 template <typename T>

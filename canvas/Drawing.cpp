@@ -12,10 +12,12 @@ struct Drawings
     std::deque<std::function<void()>> after;
 };
 
+// Never destroyed: the queued actions may hold window pointers, and an exit handler (Qt's
+// platform plugin exits when the display goes away) must not run their destructors.
 Drawings& State()
 {
-    static Drawings drawings;
-    return drawings;
+    static auto* drawings = new Drawings;
+    return *drawings;
 }
 
 } // namespace

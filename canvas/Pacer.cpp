@@ -48,10 +48,12 @@ void InstantPacer::WaitTicks(int n)
 
 namespace {
 
+// Never destroyed: the live pacer's timer must not outlive the application in an exit handler
+// (Qt's platform plugin calls exit() when the display goes away, possibly in a drawing's wait).
 std::unique_ptr<Pacer>& Installed()
 {
-    static std::unique_ptr<Pacer> pacer;
-    return pacer;
+    static auto* pacer = new std::unique_ptr<Pacer>;
+    return *pacer;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder, validates the desktop entry and the AppStream
-# metadata there, and starts the installed program under Xvfb until its first window shows.
+# metadata there, and starts the installed program on the X display (xvfb-run) until its first
+# window shows.
 set -euo pipefail
 build=$1 id=$2
 stage=$(mktemp -d)
@@ -24,14 +25,16 @@ for lang in '' ' xml:lang="ru"'; do
   grep -q "<summary$lang>" "$stage/usr/share/metainfo/$id.metainfo.xml" || fail "summary$lang"
 done
 
-# The installed program, from its installed path, on a display of its own.
-export QT_QPA_PLATFORMTHEME= XDG_RUNTIME_DIR=$stage
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  "$1" & app=$!
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^Здравствуйте !$" >/dev/null 2>&1 && { kill $app; exit 0; }
-    kill -0 $app 2>/dev/null || exit 1
-    sleep 0.1
-  done
-  kill $app; exit 1' _ "$stage/usr/bin/oks7" || fail "the installed program did not show its window"
+# The installed program, from its installed path, on the test's display (run under xvfb-run).
+: "${DISPLAY:?needs an X display (run under xvfb-run)}"
+export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= XDG_RUNTIME_DIR=$stage
+"$stage/usr/bin/oks7" &
+app=$!
+shown=
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name "^Здравствуйте !$" >/dev/null 2>&1 && { shown=1; break; }
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$shown" ] || fail "the installed program did not show its window"
 echo "install_test: 1 passed, 0 failed"

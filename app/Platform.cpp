@@ -1,0 +1,103 @@
+#include "Platform.h"
+
+#include <QList>
+#include <QtGlobal>
+
+#include <xcb/xcb.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <strings.h>
+
+namespace {
+
+// The value of option `name` (Qt's single-dash form, or the double-dash one) in argv, if any.
+const char* OptionValue(int argc, char* argv[], const char* name)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] == '-' && arg[1] == '-')
+            ++arg;
+        if (std::strcmp(arg, name) == 0)
+            return argv[i + 1];
+    }
+    return nullptr;
+}
+
+bool IsUtf8Codeset()
+{
+    const char* codeset = nl_langinfo(CODESET);
+    return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0;
+}
+
+} // namespace
+
+QByteArray PlatformToChoose(const PlatformRequest& request)
+{
+    if (!request.qpaPlatform.isEmpty() || request.platformArgument)
+        return {};
+    const bool wayland = request.sessionType == "wayland" || !request.waylandDisplay.isEmpty();
+    return wayland ? QByteArrayLiteral("xcb") : QByteArray();
+}
+
+void ChoosePlatform(int argc, char* argv[])
+{
+    const PlatformRequest request { qgetenv("QT_QPA_PLATFORM"),
+        OptionValue(argc, argv, "-platform") != nullptr, qgetenv("XDG_SESSION_TYPE"),
+        qgetenv("WAYLAND_DISPLAY") };
+    if (const QByteArray platform = PlatformToChoose(request); !platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
+}
+
+bool WillUseX11(int argc, char* argv[])
+{
+    QByteArray platform = OptionValue(argc, argv, "-platform");
+    if (platform.isEmpty())
+        platform = qgetenv("QT_QPA_PLATFORM");
+    // Unset, Qt's default here is xcb (ChoosePlatform keeps it so under Wayland). A list
+    // ("xcb;offscreen") is tried in order: only a list that starts with xcb counts, as a later
+    // entry may still open.
+    if (platform.isEmpty())
+        return true;
+    const QByteArray first = platform.split(';').first();
+    return first == "xcb" || first.startsWith("xcb:");
+}
+
+std::optional<std::string> X11DisplayProblem(const char* displayName)
+{
+    const char* name = displayName ? displayName : std::getenv("DISPLAY");
+    const std::string howTo
+        = "; run the program in a graphical session, or set DISPLAY to a running X server";
+    if (!name || !*name)
+        return "oks7: no X display to show the windows on: DISPLAY is not set" + howTo;
+    xcb_connection_t* connection = xcb_connect(name, nullptr);
+    const int error = xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    if (error == 0)
+        return std::nullopt;
+    const std::string quoted = std::string("\"") + name + "\"";
+    if (error == XCB_CONN_CLOSED_PARSE_ERR)
+        return "oks7: " + quoted + " is not an X display name (one looks like :0)" + howTo;
+    return "oks7: cannot connect to the X display " + quoted + howTo;
+}
+
+const char* DisplayArgument(int argc, char* argv[])
+{
+    return OptionValue(argc, argv, "-display");
+}
+
+bool UseUtf8CharacterType()
+{
+    if (IsUtf8Codeset())
+        return true;
+    // The user's language with UTF-8 (ru_RU.KOI8-R becomes ru_RU.UTF-8), else C.UTF-8.
+    std::string name = std::setlocale(LC_CTYPE, nullptr);
+    name = name.substr(0, name.find_first_of(".@")) + ".UTF-8";
+    for (const char* candidate : { name.c_str(), "C.UTF-8" }) {
+        if (std::setlocale(LC_CTYPE, candidate) && IsUtf8Codeset())
+            return true;
+    }
+    return false;
+}
