@@ -1,12 +1,13 @@
 # Shared by the tests that drive the real program from outside with xdotool: finding its
 # windows, clicking, waiting for the program to end. Sourced; the caller defines fail().
 
-# The id of the visible window named exactly $1 (a pattern), other than $2; waits up to $3
-# seconds (10).
+# The id of the visible window named exactly $1 (a pattern), other than those in $2 (ids separated
+# by spaces: windows already seen, which may carry the same caption); waits up to $3 seconds (10).
 window() {
-  local id
+  local id excluded=()
+  for seen in ${2:-}; do excluded+=(-e "$seen"); done
   for _ in $(seq $((${3:-10} * 10))); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "${2:-none}" | head -n 1) || true
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vxF -e none "${excluded[@]}" | head -n 1) || true
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
@@ -30,6 +31,18 @@ gone() {
   return 1
 }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# Clicks the close box on the frame of window $1. Its place comes from the window manager: the
+# client's place on the screen (xwininfo) and the frame around it (_NET_FRAME_EXTENTS: left,
+# right, top, bottom); the close box is the last button of the title bar, about as wide as the
+# bar is high.
+click_close_box() {
+  local x y w left right top
+  eval "$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *\(-*[0-9]*\)/x=\1/p;
+    s/^ *Absolute upper-left Y: *\(-*[0-9]*\)/y=\1/p; s/^ *Width: *\([0-9]*\)/w=\1/p')"
+  read -r left right top _ <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/^[^=]*= *//; s/,/ /g')"
+  [ -n "${x:-}" ] && [ -n "${top:-}" ] || fail "no frame found around window $1"
+  xdotool mousemove $((x + w + right - top / 2)) $((y - top / 2)) click 1
+}
 # Makes window $1 the active one and waits until the window manager says it is.
 # The manager names the window active before the focus has settled: it must stay active a moment.
 activate() {
@@ -55,6 +68,21 @@ type_answers() {
     xdotool key Return
     sleep "$3"
   done
+}
+# On the lab selection window $1: the lab button at ($2, $3) clicked, surname $4 and group $5 typed
+# (Latin lower case; the edits show them in upper case).
+fill_registration() {
+  click "$1" "$2" "$3"
+  sleep 0.3
+  xdotool type --delay 40 "$4"
+  xdotool key Tab
+  xdotool type --delay 40 "$5"
+}
+# Enter on the lab selection window $1, then waits for it to go: for labs 1 and 3 it carries the
+# caption the theory window opens with, and must not be taken for it.
+submit_registration() {
+  xdotool key Return
+  gone "$1" 15 || fail "the lab selection window stays after the registration"
 }
 # "Тест !" on theory window $1 whose caption pattern is $2; echoes the test window's id.
 open_test() {

@@ -5,7 +5,9 @@
 #
 # Usage (under xvfb-run): e2e/xdo_test.sh <scenario> <oks7 binary> <screenshot folder>
 # Scenarios: road, close-splash, close-theory-during-animation, close-test-during-animation,
-# grade-box.
+# grade-box, captions-in-c-locale, and the X server killed under the program:
+# display-lost-at-lab-selection, display-lost-in-theory, display-lost-during-theory-animation,
+# display-lost-during-question-animation.
 set -euo pipefail
 
 scenario=$1
@@ -22,7 +24,8 @@ export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=
 : "${DISPLAY:?needs an X display (run under xvfb-run)}"
 
 source "$(dirname "$0")/xdo_lib.sh"
-trap stop_all EXIT
+server=
+trap 'stop_all; [ -n "$server" ] && kill "$server" 2>/dev/null || true' EXIT
 
 step=0
 shot() {
@@ -31,7 +34,8 @@ shot() {
 }
 fail() {
   echo "FAIL ($scenario): $*" >&2
-  shot failure || true
+  shot failure 2>/dev/null || true
+  [ -s "$out/program.log" ] && sed 's/^/program: /' "$out/program.log" >&2
   exit 1
 }
 
@@ -45,25 +49,71 @@ changes() {
   rm -f "$a" "$b"
 }
 
+# The program, with the environment assignments given ($@); what it writes to its error stream
+# goes to program.log.
 start() {
   start_window_manager
-  "$program" &
+  env "$@" "$program" 2>"$out/program.log" &
   app=$!
 }
 
-# Lab $1 chosen with the mouse, surname and group typed in Latin lower case (the edits show them
-# in upper case), Enter; echoes the theory window's id.
+# Lab $1 chosen with the mouse at ($2, $3), surname and group typed, Enter; sets hello to the lab
+# selection window, gone by then.
 register() {
-  local hello
   hello=$(window "Здравствуйте !" "" 15) || fail "no lab selection window"
   shot lab-selection
-  click "$hello" "$2" "$3"
-  sleep 0.3
-  xdotool type --delay 40 "ivanov"
-  xdotool key Tab
-  xdotool type --delay 40 "is-21"
+  fill_registration "$hello" "$2" "$3" ivanov is-21
   shot registration
-  xdotool key Return
+  submit_registration "$hello"
+}
+
+# The legacy WM_NAME of window $1, read in a UTF-8 locale whatever the program's.
+wm_name() {
+  LC_ALL=C.UTF-8 xprop -id "$1" WM_NAME | sed -n 's/^WM_NAME([A-Z_0-9]*) = "\(.*\)"$/\1/p'
+}
+
+# The display-lost scenarios run on an X server of their own, started here, so that killing it
+# leaves the one xvfb-run started (and cleans up) alone.
+own_display() {
+  local number=$out/.display
+  rm -f "$number"
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$number" 2>/dev/null &
+  server=$!
+  for _ in $(seq 100); do
+    [ -s "$number" ] && break
+    sleep 0.1
+  done
+  [ -s "$number" ] || fail "no X server of its own"
+  export DISPLAY=:$(cat "$number")
+}
+
+# Kills the program's X server and checks that the program ends with a status of its own, not by
+# a signal, and with no sanitizer report.
+kill_display() {
+  local rc=0
+  kill "$server"
+  server=
+  for _ in $(seq 300); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app" 2>/dev/null && fail "the program still runs 30 s after its display went away"
+  wait "$app" || rc=$?
+  app=
+  [ "$rc" -ne 0 ] || fail "the program ended with status 0 after losing its display"
+  [ "$rc" -lt 128 ] || fail "the program was killed by signal $((rc - 128)) when its display went away"
+  grep -qE 'Sanitizer|runtime error' "$out/program.log" && fail "a sanitizer report"
+  grep -q 'X11 connection broke' "$out/program.log" || fail "no word of the lost display"
+  echo "$scenario: status $rc: $(grep 'X11 connection broke' "$out/program.log")"
+}
+
+# Answers in test window $1 until a question's animation plays there (within 20 answers).
+until_animation() {
+  for _ in $(seq 20); do
+    type_answers "$1" 1 0.4
+    [ "$(changes "$1" 0.3 100 40 300 150)" -gt 0 ] && return 0
+  done
+  fail "no animated question in 20 answers"
 }
 
 # Answers $1 questions of the test window $2, a shot after each.
@@ -80,7 +130,7 @@ case $scenario in
 road)
   start
   register 3 208 216
-  menu=$(window "$pcr" "" 10) || fail "no theory window"
+  menu=$(window "$pcr" "$hello" 10) || fail "no theory window"
   # Tall enough for the whole page in the small layout: "Метод ПЦП" under its surface.
   xdotool windowsize --sync "$menu" 580 840
   sleep 0.5
@@ -92,7 +142,7 @@ road)
   [ "$moving" -gt 0 ] || fail "the PCR animation does not move on the page"
   clicked=$(date +%s)
   click "$menu" 154 20 # "Тест !", handled after the animation
-  test=$(window "$pcr" "$menu" 40) || fail "no test window after the animation"
+  test=$(window "$pcr" "$hello $menu" 40) || fail "no test window after the animation"
   waited=$(($(date +%s) - clicked))
   [ "$waited" -ge 15 ] || fail "the test opened ${waited} s after the click, during the animation"
   shot test-question-0
@@ -118,7 +168,7 @@ close-splash)
 close-theory-during-animation)
   start
   register 3 208 216
-  menu=$(window "$pcr" "" 10) || fail "no theory window"
+  menu=$(window "$pcr" "$hello" 10) || fail "no theory window"
   xdotool windowsize --sync "$menu" 580 840
   sleep 0.5
   click "$menu" 252 794 # "Метод ПЦП"
@@ -138,19 +188,26 @@ close-test-during-animation)
   start
   register 4 250 264
   base="Основной \\(базовый\\) метод защиты от ошибок" # a pattern: brackets escaped
-  menu=$(window "$base" "" 10) || fail "no theory window"
-  test=$(open_test "$menu" "$base")
-  for _ in $(seq 20); do
-    type_answers "$test" 1 0.4
-    [ "$(changes "$test" 0.3 100 40 300 150)" -gt 0 ] && break
+  menu=$(window "$base" "$hello" 10) || fail "no theory window"
+  # The close must wait for the animation. Whether it did is read from the window: still there
+  # and still moving after the close request. An animation that ended as the request came shows
+  # nothing either way; the test window is opened again for another one (three tries).
+  waited=
+  for try in 1 2 3; do
+    test=$(open_test "$menu" "$base")
+    until_animation "$test"
+    shot "question-animation-$try"
+    xdotool key alt+F4 # the window is the active one: the answers were just typed into it
+    if [ "$(changes "$test" 0.3 100 40 300 150)" -gt 0 ] && visible "$test"; then
+      waited=1
+      shot close-waits
+    fi
+    gone "$test" 15 || fail "the test window did not close after the animation"
+    shown "$menu" 10 || fail "the theory window is not back"
+    [ -n "$waited" ] && break
+    echo "try $try: the animation ended as the close came; again" >&2
   done
-  shot question-animation
-  close_window "$test"
-  sleep 0.5
-  visible "$test" || fail "the test window closed in the middle of the animation"
-  shot close-waits
-  gone "$test" 15 || fail "the test window did not close after the animation"
-  shown "$menu" 10 || fail "the theory window is not back"
+  [ -n "$waited" ] || fail "the test window closed in the middle of the animation (three times)"
   shot theory-back
   click "$menu" 463 20 # "Выход"
   ends_well 20
@@ -158,14 +215,14 @@ close-test-during-animation)
 grade-box)
   start
   register 1 170 120
-  menu=$(window "Форматы сигнальных единиц" "" 10) || fail "no theory window"
-  test=$(open_test "$menu" "Форматы сигнальных единиц")
+  lab1="Форматы сигнальных единиц"
+  menu=$(window "$lab1" "$hello" 10) || fail "no theory window"
+  test=$(open_test "$menu" "$lab1")
   type_answers "$test" 30 0.15
   box=$(window Confirm "" 10) || fail "no grade box after 30 answers"
   shot grade-box
-  # The close button on the frame of the test window, blocked under the box: not taken.
-  eval "$(xdotool getwindowgeometry --shell "$test")"
-  xdotool mousemove $((X + WIDTH - 8)) $((Y - 10)) click 1
+  # The close box on the frame of the test window, blocked under the box: not taken.
+  click_close_box "$test"
   sleep 0.5
   shot close-under-the-box
   visible "$box" || fail "the grade box went when the test window was asked to close"
@@ -174,12 +231,67 @@ grade-box)
   gone "$test" 5 || fail "the test window stays after the grade box"
   shot theory-back
   click "$menu" 257 20 # "Оценка"
-  result=$(window "Форматы сигнальных единиц" "$menu" 10) || fail "no result window"
+  result=$(window "$lab1" "$hello $menu $test" 10) || fail "no result window"
   shot result
-  close_window "$result"
-  gone "$result" 5 || fail "the result window did not close"
+  # The same click on a window that nothing blocks closes it: it hits the close box.
+  click_close_box "$result"
+  gone "$result" 5 || fail "a click on the result window's close box did not close it"
   click "$menu" 463 20 # "Выход"
   ends_well 20
+  ;;
+captions-in-c-locale)
+  # Under a locale that is not UTF-8 the legacy WM_NAME still holds the caption, for the tools
+  # that read it.
+  start LANG=C LC_ALL=C
+  hello=$(window "Здравствуйте !" "" 15) || fail "no lab selection window"
+  [ "$(wm_name "$hello")" = "Здравствуйте !" ] || fail "WM_NAME of the lab selection window: $(wm_name "$hello")"
+  fill_registration "$hello" 208 216 ivanov is-21
+  submit_registration "$hello"
+  menu=$(window "$pcr" "$hello" 10) || fail "no theory window"
+  [ "$(wm_name "$menu")" = "$pcr" ] || fail "WM_NAME of the theory window: $(wm_name "$menu")"
+  shot theory
+  click "$menu" 463 20 # "Выход"
+  ends_well 20
+  ;;
+display-lost-at-lab-selection)
+  own_display
+  start
+  hello=$(window "Здравствуйте !" "" 15) || fail "no lab selection window"
+  shot lab-selection
+  kill_display
+  ;;
+display-lost-in-theory)
+  own_display
+  start
+  register 3 208 216
+  menu=$(window "$pcr" "$hello" 10) || fail "no theory window"
+  sleep 0.5
+  shot theory
+  kill_display
+  ;;
+display-lost-during-theory-animation)
+  own_display
+  start
+  register 3 208 216
+  menu=$(window "$pcr" "$hello" 10) || fail "no theory window"
+  xdotool windowsize --sync "$menu" 580 840
+  sleep 0.5
+  click "$menu" 252 794 # "Метод ПЦП"
+  sleep 1
+  [ "$(changes "$menu" 0.5 60 560 400 150)" -gt 0 ] || fail "the PCR animation does not move"
+  shot animation-playing
+  kill_display
+  ;;
+display-lost-during-question-animation)
+  own_display
+  start
+  register 4 250 264
+  base="Основной \\(базовый\\) метод защиты от ошибок"
+  menu=$(window "$base" "$hello" 10) || fail "no theory window"
+  test=$(open_test "$menu" "$base")
+  until_animation "$test"
+  shot question-animation
+  kill_display
   ;;
 *)
   echo "unknown scenario $scenario" >&2
