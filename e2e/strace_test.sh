@@ -5,8 +5,12 @@
 # opens any socket but its connection to the X display. Reading system files, fonts and Qt's
 # plugins is what a program does and is not looked at.
 #
-# The environment is a desktop session's: an empty home and a private runtime folder
-# (XDG_RUNTIME_DIR, which a login session always provides). Both must be empty after the run.
+# The environment is a desktop session's: an empty home, a private runtime folder
+# (XDG_RUNTIME_DIR, which a login session always provides) and a session bus of its own
+# (dbus-run-session; without one, the toolkit's accessibility bridge would autolaunch a bus that
+# writes to the home and outlives the program). The program may connect to that bus and to the
+# display, nothing else; the home and runtime folders must be empty after the run. The bus itself
+# is the session's, started outside the trace.
 #
 # Usage (under xvfb-run): e2e/strace_test.sh <oks7 binary> <strace> <work folder>
 set -euo pipefail
@@ -27,7 +31,8 @@ display=${DISPLAY#*:}
 display=${display%%.*}
 
 source "$(dirname "$0")/xdo_lib.sh"
-trap stop_all EXIT
+session=
+trap 'stop_all; [ -n "$session" ] && kill "$session" 2>/dev/null || true' EXIT
 fail() {
   echo "FAIL (strace): $*" >&2
   exit 1
@@ -36,21 +41,29 @@ start_window_manager
 
 # One trace file per process and thread, so that no call is split across lines.
 # The leak checker cannot run under a tracer; the other e2e tests check the program's leaks.
-env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= \
+# The bus keeps its own runtime folder: what it writes there is the session's, not the program's.
+mkdir -m 700 "$work/bus-runtime"
+env HOME="$work/home" XDG_RUNTIME_DIR="$work/bus-runtime" \
+  dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$1/bus"; shift; exec "$@"' _ "$work" \
+  env XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= \
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   "$strace" -f -ff -qq -s 256 -o "$work/trace/t" -e trace=%file,%network,%process \
   "$program" &
-app=$!
+session=$!
+# The program's own pid: the trace file that starts with its execve.
+app=
+for _ in $(seq 100); do
+  first=$(grep -lF "execve(\"$program\"" "$work"/trace/t.* 2>/dev/null | head -n 1) || true
+  [ -n "$first" ] && { app=${first##*.}; break; }
+  sleep 0.1
+done
+[ -n "$app" ] || fail "the program did not start under the tracer"
 
 hello=$(window "Здравствуйте !" "" 30) || fail "no lab selection window"
-click "$hello" 172 120 # lab 1
-sleep 0.3
-xdotool type --delay 40 "petrov"
-xdotool key Tab
-xdotool type --delay 40 "s-1"
-xdotool key Return
+fill_registration "$hello" 172 120 petrov s-1 # lab 1
+submit_registration "$hello"
 caption="Форматы сигнальных единиц"
-menu=$(window "$caption" "" 15) || fail "no theory window"
+menu=$(window "$caption" "$hello" 15) || fail "no theory window"
 test=$(open_test "$menu" "$caption")
 # Slowed by the tracer, the program may lag behind the keys: answer until the grade box is up.
 type_answers "$test" 28 0.15
@@ -67,11 +80,34 @@ fi
 gone "$test" 20 || fail "the test window did not close after the grade box"
 shown "$menu" 20 || fail "the theory window is not back"
 click "$menu" 463 20 # "Выход"
-ends_well 30
+# The program is not this shell's child: its end and status come from its trace.
+for _ in $(seq 300); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app" 2>/dev/null && fail "the program did not end"
+# Its status is in its exit_group call (strace -qq leaves out the "exited" lines); a signal
+# leaves none.
+status=$(sed -n 's/^exit_group(\([0-9]*\)).*/\1/p' "$work"/trace/t.* | sort -u | paste -sd' ')
+[ "$status" = 0 ] || fail "the program ended with status ${status:-unknown (a signal?)}"
+# Whatever the program started is traced too: the tracer, and with it the session, ends only
+# when the last of them has.
+for _ in $(seq 100); do
+  kill -0 "$session" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$session" 2>/dev/null; then
+  fail "something the program started outlives it: $(grep -h 'execve(' "$work"/trace/t.* | grep -vF "\"$program\"" | head -n 3)"
+fi
+wait "$session" || true
+app=
 
 cat "$work"/trace/t.* >"$work/all.log"
 [ -s "$work/all.log" ] || fail "no trace written"
 x11="/tmp/.X11-unix/X$display"
+# The session bus's socket: unix:path=/tmp/dbus-… or unix:abstract=/tmp/dbus-… (shown as @"…").
+bus=$(sed -n 's/^unix:\(path\|abstract\)=\([^,]*\).*/\2/p' "$work/bus")
+[ -n "$bus" ] || fail "no session bus address: $(cat "$work/bus")"
 problems=$work/problems.log
 : >"$problems"
 # Opening for writing anything but the null device.
@@ -84,7 +120,8 @@ grep -hE '\b(mkdir|mkdirat|rmdir|unlink|unlinkat|rename|renameat|renameat2|link|
 # Sockets: only the display connection.
 grep -hE '\bsocket\(' "$work"/trace/t.* | grep -v 'socket(AF_UNIX,' >>"$problems" || true
 grep -hE '\b(connect|sendto|sendmsg)\(' "$work"/trace/t.* | grep 'sun_path\|sin_\|sin6_\|nl_' \
-  | grep -vF "sun_path=@\"$x11\"" | grep -vF "sun_path=\"$x11\"" >>"$problems" || true
+  | grep -vF -e "sun_path=@\"$x11\"" -e "sun_path=\"$x11\"" \
+    -e "sun_path=@\"$bus\"" -e "sun_path=\"$bus\"" >>"$problems" || true
 grep -hE '\b(bind|listen|accept|accept4)\(' "$work"/trace/t.* >>"$problems" || true
 # Nothing is left in the home or runtime folders.
 find "$work/home" "$work/runtime" -mindepth 1 | sed 's/^/left behind: /' >>"$problems"
@@ -96,8 +133,8 @@ if [ -s "$problems" ]; then
 fi
 connections=$(grep -hF "$x11" "$work"/trace/t.* | grep -c connect) || true
 [ "$connections" -ge 1 ] || fail "no display connection seen: is the trace complete?"
-# What the toolkit's libraries start on their own (the session bus's autolaunch when no bus is
-# set) is shown, not failed: it opens nothing and, with no such program installed, runs nothing.
+# What the toolkit's libraries start on their own is shown, not failed: it is traced with the
+# program, so what it writes or opens is checked above, and it must end with the program.
 started=$(grep -hE '\bexecve\(' "$work"/trace/t.* | grep -vF "\"$program\"" | grep -oE 'execve\("[^"]*' \
   | sed 's/execve("//; s|.*/||' | sort -u | paste -sd' ') || true
 [ -n "$started" ] && echo "note: started by the libraries: $started"
