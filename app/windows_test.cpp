@@ -7,6 +7,7 @@
 #include "test/Ozenka_SU.h"
 #include "test/Test2.h"
 #include "test/TestState.h"
+#include "testsupport/Input.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -25,33 +26,10 @@
 #include <functional>
 #include <memory>
 
+using testsupport::Type;
+using testsupport::WhenModal;
+
 namespace {
-
-// Runs `answer` on the next modal window once it is up.
-void WhenModal(std::function<void(QWidget*)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto tries = std::make_shared<int>(0);
-        auto step = std::make_shared<std::function<void()>>();
-        // The step holds itself weakly and the pending timer strongly, so it goes when it stops.
-        std::weak_ptr<std::function<void()>> self = step;
-        *step = [answer, tries, self] {
-            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
-                answer(modal);
-            } else if (auto again = self.lock(); again && ++*tries < 500) {
-                QTimer::singleShot(5, [again] { (*again)(); });
-            }
-        };
-        (*step)();
-    });
-}
-
-// Types text key by key; QTest::keyClicks takes Latin-1 only.
-void Type(QWidget* w, const QString& text)
-{
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 template <typename T>
 T* Child(QWidget* window, const char* name)

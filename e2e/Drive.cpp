@@ -24,31 +24,6 @@
 
 namespace e2e {
 
-void When(std::function<bool()> ready, std::function<void()> then, int timeoutMs,
-    std::function<void()> expired, const QObject* scope)
-{
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    auto step = std::make_shared<std::function<void()>>();
-    // The step holds itself only through the timer's copy, so it is freed once it stops.
-    std::weak_ptr<std::function<void()>> self = step;
-    const bool scoped = scope != nullptr;
-    QPointer<const QObject> guard(scope);
-    *step = [ready, then, expired, clock, timeoutMs, self, scoped, guard] {
-        if (scoped && !guard)
-            return;
-        if (ready()) {
-            then();
-        } else if (clock->elapsed() < timeoutMs) {
-            if (auto again = self.lock())
-                QTimer::singleShot(2, [again] { (*again)(); });
-        } else if (expired) {
-            expired();
-        }
-    };
-    QTimer::singleShot(0, [step] { (*step)(); });
-}
-
 QMessageBox* ActiveBox()
 {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -110,15 +85,6 @@ void InTheory(int lab, std::function<void()> inside)
     QVERIFY2(ran, "the theory window did not open");
 }
 
-void Type(QWidget* w, const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
-        i += n - 1;
-    }
-}
-
 void Paste(QWidget* edit, const QString& text)
 {
     QApplication::clipboard()->setText(text);
@@ -128,23 +94,6 @@ void Paste(QWidget* edit, const QString& text)
 void Click(QWidget* w, QPoint at)
 {
     QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
-}
-
-QPoint CheckPoint(QListWidget* list, int row)
-{
-    QStyleOptionViewItem option;
-    option.initFrom(list);
-    option.rect = list->visualItemRect(list->item(row));
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.text = list->item(row)->text();
-    return list->style()
-        ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list)
-        .center();
-}
-
-void Tick(QListWidget* list, int row)
-{
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CheckPoint(list, row));
 }
 
 QWidget* Control(const QObject* parent, const char* name)

@@ -5,6 +5,7 @@
 
 #include "canvas/Pacer.h"
 #include "test/banks/banks.h"
+#include "testsupport/Input.h"
 
 #include <QObject>
 #include <QPoint>
@@ -20,10 +21,10 @@ class TFormTest2;
 
 namespace e2e {
 
-// Polls every few milliseconds until `ready` holds, then runs `then`; after `timeoutMs` without
-// it, runs `expired` instead (when given). Polling stops when `scope` (when given) is destroyed.
-void When(std::function<bool()> ready, std::function<void()> then, int timeoutMs = 10000,
-    std::function<void()> expired = {}, const QObject* scope = nullptr);
+using testsupport::CheckPoint;
+using testsupport::Tick;
+using testsupport::Type;
+using testsupport::When;
 
 // The message box on top of the modal windows, if one is up.
 QMessageBox* ActiveBox();
@@ -39,18 +40,10 @@ void WhileOpen(QWidget* opener, QWidget* window, std::function<void()> inside);
 // theory window is open and active, which is closed afterwards (the program then ends).
 void InTheory(int lab, std::function<void()> inside);
 
-// Types text one key event per character (a surrogate pair is one key); QTest::keyClicks takes
-// Latin-1 only.
-void Type(QWidget* w, const QString& text);
-
 // Pastes text into the focused edit through the clipboard, as Ctrl+V does.
 void Paste(QWidget* edit, const QString& text);
 
 void Click(QWidget* w, QPoint at = {});
-
-// Where a student clicks to tick row `row` of a variant list.
-QPoint CheckPoint(QListWidget* list, int row);
-void Tick(QListWidget* list, int row);
 
 // A named control of `parent`; fails the program when there is none.
 QWidget* Control(const QObject* parent, const char* name);

@@ -9,6 +9,7 @@
 #include "test/TestRun.h"
 #include "test/TestStandIns.h"
 #include "test/TestState.h"
+#include "testsupport/Input.h"
 #include "ui/Anchors.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
@@ -28,49 +29,15 @@
 #include <optional>
 #include <set>
 
+using testsupport::Tick;
+using testsupport::Type;
+
 namespace {
 
-// Runs `answer` on the next modal window once it is up.
+// Runs `answer` on the next modal window other than the test window itself once it is up.
 void WhenModal(std::function<void(QWidget*)> answer)
 {
-    auto tries = std::make_shared<int>(0);
-    auto step = std::make_shared<std::function<void()>>();
-    // The step holds itself weakly and the pending timer strongly, so it goes when it stops.
-    std::weak_ptr<std::function<void()>> self = step;
-    *step = [answer, tries, self] {
-        if (QWidget* modal = QApplication::activeModalWidget();
-            modal && modal->isVisible() && modal != FormTest2) {
-            answer(modal);
-        } else if (auto again = self.lock(); again && ++*tries < 1000) {
-            QTimer::singleShot(5, [again] { (*again)(); });
-        }
-    };
-    QTimer::singleShot(0, [step] { (*step)(); });
-}
-
-// Types text key by key; QTest::keyClicks takes Latin-1 only.
-void Type(QWidget* w, const QString& text)
-{
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-// Where a student clicks to tick row `row` of the variant list.
-QPoint CheckPoint(QListWidget* list, int row)
-{
-    QStyleOptionViewItem option;
-    option.initFrom(list);
-    option.rect = list->visualItemRect(list->item(row));
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.text = list->item(row)->text();
-    return list->style()
-        ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list)
-        .center();
-}
-
-void Tick(QListWidget* list, int row)
-{
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CheckPoint(list, row));
+    testsupport::WhenModal(std::move(answer), FormTest2);
 }
 
 const vopr& Current()

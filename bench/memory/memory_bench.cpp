@@ -22,6 +22,7 @@
 #include "test/Test2.h"
 #include "test/TestRun.h"
 #include "test/TestState.h"
+#include "testsupport/Input.h"
 #include "theory/TheoryPages.h"
 
 #include <QApplication>
@@ -41,18 +42,12 @@
 #include <utility>
 
 using namespace bench;
+using testsupport::Type;
 
 namespace {
 
 constexpr double kGoalMb = 60;
 constexpr double kGoalOverFloor = 2.2;
-
-// Types text key by key (QTest::keyClicks takes Latin-1 only).
-void Type(QWidget* w, const QString& text)
-{
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 void Click(QWidget* w)
 {
