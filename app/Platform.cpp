@@ -65,22 +65,30 @@ bool WillUseX11(int argc, char* argv[])
     return first == "xcb" || first.startsWith("xcb:");
 }
 
-std::optional<std::string> X11DisplayProblem(const char* displayName)
+X11DisplayCheck::X11DisplayCheck(const char* displayName)
 {
     const char* name = displayName ? displayName : std::getenv("DISPLAY");
     const std::string howTo
         = "; run the program in a graphical session, or set DISPLAY to a running X server";
-    if (!name || !*name)
-        return "oks7: no X display to show the windows on: DISPLAY is not set" + howTo;
-    xcb_connection_t* connection = xcb_connect(name, nullptr);
-    const int error = xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
+    if (!name || !*name) {
+        problem_ = "oks7: no X display to show the windows on: DISPLAY is not set" + howTo;
+        return;
+    }
+    connection_ = xcb_connect(name, nullptr);
+    const int error = xcb_connection_has_error(connection_);
     if (error == 0)
-        return std::nullopt;
+        return;
     const std::string quoted = std::string("\"") + name + "\"";
     if (error == XCB_CONN_CLOSED_PARSE_ERR)
-        return "oks7: " + quoted + " is not an X display name (one looks like :0)" + howTo;
-    return "oks7: cannot connect to the X display " + quoted + howTo;
+        problem_ = "oks7: " + quoted + " is not an X display name (one looks like :0)" + howTo;
+    else
+        problem_ = "oks7: cannot connect to the X display " + quoted + howTo;
+}
+
+X11DisplayCheck::~X11DisplayCheck()
+{
+    if (connection_)
+        xcb_disconnect(connection_);
 }
 
 const char* DisplayArgument(int argc, char* argv[])

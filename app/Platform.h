@@ -28,9 +28,27 @@ void ChoosePlatform(int argc, char* argv[]);
 // Whether Qt will open an X display: the platform it is to load is xcb.
 bool WillUseX11(int argc, char* argv[]);
 
-// One line saying why the X display named by `displayName` (DISPLAY when null) cannot be opened
-// and how to run the program, or nothing when it opens. Asks the X server itself.
-std::optional<std::string> X11DisplayProblem(const char* displayName);
+struct xcb_connection_t;
+
+// Asks the X server of the display named `displayName` (DISPLAY when null) whether it takes a
+// connection, and holds the connection until destroyed: an X server with no client left resets,
+// and Qt's own connection, made in that moment, would fail. Destroy it once the application object
+// is made.
+class X11DisplayCheck {
+public:
+    explicit X11DisplayCheck(const char* displayName);
+    ~X11DisplayCheck();
+    X11DisplayCheck(const X11DisplayCheck&) = delete;
+    X11DisplayCheck& operator=(const X11DisplayCheck&) = delete;
+
+    // One line saying why the display cannot be opened and how to run the program, or nothing
+    // when it opens.
+    const std::optional<std::string>& Problem() const { return problem_; }
+
+private:
+    xcb_connection_t* connection_ = nullptr;
+    std::optional<std::string> problem_;
+};
 
 // The X display the program is to open: a -display argument, else nullptr (DISPLAY).
 const char* DisplayArgument(int argc, char* argv[]);

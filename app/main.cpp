@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -12,13 +13,16 @@ int main(int argc, char* argv[])
         return *status;
     ChoosePlatform(argc, argv);
     // Qt aborts with a long text of its own when the display cannot be opened; say it in one line.
+    std::optional<X11DisplayCheck> display;
     if (WillUseX11(argc, argv)) {
-        if (const auto problem = X11DisplayProblem(DisplayArgument(argc, argv))) {
+        display.emplace(DisplayArgument(argc, argv));
+        if (const auto& problem = display->Problem()) {
             std::fprintf(stderr, "%s\n", problem->c_str());
             return 1;
         }
     }
     QApplication app(argc, argv);
+    display.reset(); // Qt has its own connection now
     UseUtf8CharacterType();
     return RunProgram(app);
 }
