@@ -87,6 +87,16 @@ own_display() {
   export DISPLAY=:$(cat "$number")
 }
 
+# The program on a display of its own, to be lost. Under the leak checker, one more system library
+# is let off besides those of lsan.supp: fontconfig's configuration, which Qt's font database holds
+# and which is not finalised when the display's loss ends the program from inside the event loop.
+start_to_lose_display() {
+  own_display
+  local supp=$out/lsan.supp
+  { cat "$(dirname "$0")/lsan.supp"; echo "leak:libfontconfig.so"; } >"$supp"
+  start LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
+}
+
 # Kills the program's X server and checks that the program ends with a status of its own, not by
 # a signal, and with no sanitizer report.
 kill_display() {
@@ -254,15 +264,13 @@ captions-in-c-locale)
   ends_well 20
   ;;
 display-lost-at-lab-selection)
-  own_display
-  start
+  start_to_lose_display
   hello=$(window "Здравствуйте !" "" 15) || fail "no lab selection window"
   shot lab-selection
   kill_display
   ;;
 display-lost-in-theory)
-  own_display
-  start
+  start_to_lose_display
   register 3 208 216
   menu=$(window "$pcr" "$hello" 10) || fail "no theory window"
   sleep 0.5
@@ -270,8 +278,7 @@ display-lost-in-theory)
   kill_display
   ;;
 display-lost-during-theory-animation)
-  own_display
-  start
+  start_to_lose_display
   register 3 208 216
   menu=$(window "$pcr" "$hello" 10) || fail "no theory window"
   xdotool windowsize --sync "$menu" 580 840
@@ -283,8 +290,7 @@ display-lost-during-theory-animation)
   kill_display
   ;;
 display-lost-during-question-animation)
-  own_display
-  start
+  start_to_lose_display
   register 4 250 264
   base="Основной \\(базовый\\) метод защиты от ошибок"
   menu=$(window "$base" "$hello" 10) || fail "no theory window"
