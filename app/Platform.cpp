@@ -2,14 +2,12 @@
 
 #include <QList>
 #include <QtGlobal>
-
-#include <xcb/xcb.h>
-
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
 #include <strings.h>
+#include <xcb/xcb.h>
 
 namespace {
 

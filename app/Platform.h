@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-
 #include <optional>
 #include <string>
 
@@ -9,7 +8,8 @@
 
 // What decides the windowing platform: the user's QT_QPA_PLATFORM, a -platform argument, and
 // whether the session is a Wayland one (XDG_SESSION_TYPE, WAYLAND_DISPLAY).
-struct PlatformRequest {
+struct PlatformRequest
+{
     QByteArray qpaPlatform;
     bool platformArgument = false;
     QByteArray sessionType;
@@ -34,7 +34,8 @@ struct xcb_connection_t;
 // connection, and holds the connection until destroyed: an X server with no client left resets,
 // and Qt's own connection, made in that moment, would fail. Destroy it once the application object
 // is made.
-class X11DisplayCheck {
+class X11DisplayCheck
+{
 public:
     explicit X11DisplayCheck(const char* displayName);
     ~X11DisplayCheck();

@@ -3,7 +3,6 @@
 #include "TeacherCommands.h"
 
 #include <QApplication>
-
 #include <cstdio>
 #include <optional>
 

@@ -1,7 +1,6 @@
 #include "app/Platform.h"
 
 #include <QTest>
-
 #include <clocale>
 #include <langinfo.h>
 #include <vector>
@@ -25,8 +24,8 @@ void PlatformTest::platformToChoose_data()
     QTest::addColumn<QByteArray>("session");
     QTest::addColumn<QByteArray>("waylandDisplay");
     QTest::addColumn<QByteArray>("chosen");
-    QTest::newRow("X11 session: Qt's choice") << QByteArray() << false << QByteArray("x11")
-                                              << QByteArray() << QByteArray();
+    QTest::newRow("X11 session: Qt's choice")
+        << QByteArray() << false << QByteArray("x11") << QByteArray() << QByteArray();
     QTest::newRow("no session type, no Wayland: Qt's choice")
         << QByteArray() << false << QByteArray() << QByteArray() << QByteArray();
     QTest::newRow("Wayland session: X11 through XWayland")
@@ -39,8 +38,7 @@ void PlatformTest::platformToChoose_data()
         << QByteArray("wayland") << false << QByteArray("wayland") << QByteArray("wayland-0")
         << QByteArray();
     QTest::newRow("Wayland session, the user's -platform kept")
-        << QByteArray() << true << QByteArray("wayland") << QByteArray("wayland-0")
-        << QByteArray();
+        << QByteArray() << true << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray();
 }
 
 void PlatformTest::platformToChoose()
@@ -61,14 +59,14 @@ void PlatformTest::willUseX11_data()
     QTest::newRow("unset: Qt's default, xcb") << QByteArray() << QStringList {} << true;
     QTest::newRow("xcb") << QByteArray("xcb") << QStringList {} << true;
     QTest::newRow("xcb with options") << QByteArray("xcb:nograb") << QStringList {} << true;
-    QTest::newRow("a list starting with xcb") << QByteArray("xcb;offscreen") << QStringList {}
-                                              << true;
+    QTest::newRow("a list starting with xcb")
+        << QByteArray("xcb;offscreen") << QStringList {} << true;
     QTest::newRow("offscreen") << QByteArray("offscreen") << QStringList {} << false;
     QTest::newRow("wayland, then xcb") << QByteArray("wayland;xcb") << QStringList {} << false;
     QTest::newRow("-platform over the environment")
         << QByteArray("xcb") << QStringList { "-platform", "offscreen" } << false;
-    QTest::newRow("--platform xcb") << QByteArray("offscreen")
-                                    << QStringList { "--platform", "xcb" } << true;
+    QTest::newRow("--platform xcb")
+        << QByteArray("offscreen") << QStringList { "--platform", "xcb" } << true;
 }
 
 void PlatformTest::willUseX11()

@@ -36,15 +36,14 @@ void NoDisplayTest::oneLineAndStatusOne_data()
     QTest::addColumn<QString>("says");
 
     const QString free = FreeDisplay();
-    QTest::newRow("DISPLAY unset") << QStringList { "DISPLAY" } << QStringList {}
-                                   << "DISPLAY is not set";
-    QTest::newRow("DISPLAY empty") << QStringList { "DISPLAY=" } << QStringList {}
-                                   << "DISPLAY is not set";
-    QTest::newRow("DISPLAY not a display name")
-        << QStringList { "DISPLAY=bogus" } << QStringList {} << "\"bogus\" is not an X display name";
-    QTest::newRow("no X server at DISPLAY")
-        << QStringList { "DISPLAY=" + free } << QStringList {}
-        << "cannot connect to the X display \"" + free + "\"";
+    QTest::newRow("DISPLAY unset")
+        << QStringList { "DISPLAY" } << QStringList {} << "DISPLAY is not set";
+    QTest::newRow("DISPLAY empty")
+        << QStringList { "DISPLAY=" } << QStringList {} << "DISPLAY is not set";
+    QTest::newRow("DISPLAY not a display name") << QStringList { "DISPLAY=bogus" } << QStringList {}
+                                                << "\"bogus\" is not an X display name";
+    QTest::newRow("no X server at DISPLAY") << QStringList { "DISPLAY=" + free } << QStringList {}
+                                            << "cannot connect to the X display \"" + free + "\"";
     QTest::newRow("no X server at -display")
         << QStringList { "DISPLAY" } << QStringList { "-display", free }
         << "cannot connect to the X display \"" + free + "\"";
