@@ -341,8 +341,10 @@ void TFormTest2::TakeTheoryBounds()
         return;
     // Opened in the theory window's place, the window can shrink no further than that one.
     setMinimumSize(theory->minimumSize());
-    resize(theory->size());
-    move(theory->pos());
+    // The client area's place, not the frame's: the frame's is known only once the window
+    // manager has told its extents, which comes late on a loaded machine (the test window then
+    // landed a frame's width off).
+    setGeometry(theory->geometry());
 }
 
 void TFormTest2::FormActivate()

@@ -77,9 +77,8 @@ void Test2WmTest::opensInTheTheoryPlaceAndFollowsTheFrame()
     m_windows->OpenTest([&] {
         TFormTest2* t = FormTest2;
         QVERIFY(QTest::qWaitForWindowExposed(t));
-        // The manager frames and places the window after it maps, late on a loaded machine:
-        // wait for its answer rather than a fixed time.
-        QTRY_COMPARE_WITH_TIMEOUT(t->geometry(), place, 5000);
+        QTest::qWait(300); // whatever the manager answers has arrived
+        QCOMPARE(t->geometry(), place);
         QCOMPARE(t->LabelVopros->y(), 220);
         QCOMPARE(t->LabelVopros->text(), Voprosy[0].vopros);
 
