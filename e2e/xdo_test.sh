@@ -165,11 +165,26 @@ road)
   ends_well 20
   ;;
 close-splash)
-  start
-  splash=$(window FormZast "" 10) || fail "no splash"
-  shot splash
-  xdotool windowactivate "$splash" 2>/dev/null || true
-  xdotool key alt+F4
+  # Alt+F4 goes to the active window: it is sent only while the splash is the active window and
+  # the lab selection window is not up yet. On a loaded machine that one may come first (the key
+  # would close it instead); the program is then started again (three tries).
+  sent=
+  for try in 1 2 3; do
+    start
+    splash=$(window FormZast "" 10) || fail "no splash"
+    xdotool windowactivate "$splash" 2>/dev/null || true
+    if [ "$(xdotool getactivewindow 2>/dev/null)" = "$splash" ] \
+      && ! xdotool search --onlyvisible --name "^Здравствуйте !\$" >/dev/null 2>&1; then
+      xdotool key alt+F4
+      sent=1
+      break
+    fi
+    echo "try $try: the splash was not the active window in time; again" >&2
+    stop_all
+    wait "$app" 2>/dev/null || true
+  done
+  [ -n "$sent" ] || fail "the splash never was the active window before the lab selection window"
+  shot splash-closed
   hello=$(window "Здравствуйте !" "" 15) || fail "no lab selection window after the splash"
   shot lab-selection
   close_window "$hello"
