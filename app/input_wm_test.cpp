@@ -9,6 +9,7 @@
 #include "test/Test2.h"
 #include "test/TestRun.h"
 #include "test/TestState.h"
+#include "testsupport/Input.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -37,7 +38,7 @@ bool Activate(QWidget* window)
     const bool done = Xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"),
         QString::number(window->winId()) });
     QTest::qWait(100);
-    return done && QTest::qWaitForWindowActive(window);
+    return done && QTest::qWaitForWindowActive(window, testsupport::kWindowManagerWaitMs);
 }
 
 bool ClickAt(QWidget* w, QPoint local)
@@ -127,7 +128,7 @@ void InputWmTest::init()
     ResetProgramEnded();
     CreateWindowSet(false);
     FormHello->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FormHello));
+    QVERIFY(QTest::qWaitForWindowExposed(FormHello, testsupport::kWindowManagerWaitMs));
     QVERIFY(Activate(FormHello));
 }
 
@@ -137,7 +138,8 @@ QListWidget* InputWmTest::OpenChoice()
     FormHello->hide();
     NomerVoprosa = 0;
     FormTest2->show();
-    if (!QTest::qWaitForWindowExposed(FormTest2) || !Activate(FormTest2))
+    if (!QTest::qWaitForWindowExposed(FormTest2, testsupport::kWindowManagerWaitMs)
+        || !Activate(FormTest2))
         return nullptr;
     const int n = ChoiceQuestion(3);
     if (n < 0)
@@ -295,7 +297,7 @@ void InputWmTest::headingsTakeNoFocus()
     FormHello->ChooseLab(2);
     FormHello->hide();
     FormMenu->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FormMenu));
+    QVERIFY(QTest::qWaitForWindowExposed(FormMenu, testsupport::kWindowManagerWaitMs));
     QVERIFY(Activate(FormMenu));
     QWidget* page = FormMenu->ScrollBoxFasir->widget();
     auto* heading = page->findChild<QLineEdit*>(QStringLiteral("Edit1"));

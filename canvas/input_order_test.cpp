@@ -4,6 +4,7 @@
 #include "canvas/Chart.h"
 #include "canvas/Drawing.h"
 #include "canvas/Pacer.h"
+#include "testsupport/Input.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -154,9 +155,9 @@ void InputOrderTest::inputDuringADrawingIsHandledAfterItInOrder()
     Window window;
     window.move(100, 100);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, testsupport::kWindowManagerWaitMs));
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, testsupport::kWindowManagerWaitMs));
     window.Edit->setFocus();
     QTest::qWait(200);
     window.log.clear();

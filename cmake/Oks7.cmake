@@ -61,7 +61,7 @@ endfunction()
 function(oks7_add_wm_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  target_link_libraries(${name} PRIVATE Qt6::Test oks7_testsupport ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
     OKS7_XDOTOOL="${OKS7_XDOTOOL}" OKS7_OPENBOX="${OKS7_OPENBOX}")
   if(NOT T_TIMEOUT)

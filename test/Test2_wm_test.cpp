@@ -5,6 +5,7 @@
 #include "canvas/Pacer.h"
 #include "test/TestRun.h"
 #include "test/TestStandIns.h"
+#include "testsupport/Input.h"
 
 #include <QLineEdit>
 #include <QProcess>
@@ -69,14 +70,14 @@ void Test2WmTest::opensInTheTheoryPlaceAndFollowsTheFrame()
     theory->SetOuterSize(708, 528);
     theory->move(150, 120);
     theory->show();
-    QVERIFY(QTest::qWaitForWindowExposed(theory));
+    QVERIFY(QTest::qWaitForWindowExposed(theory, testsupport::kWindowManagerWaitMs));
     QTest::qWait(200);
     const QRect place = theory->geometry();
     QCOMPARE(place.size(), QSize(700, 501));
 
     m_windows->OpenTest([&] {
         TFormTest2* t = FormTest2;
-        QVERIFY(QTest::qWaitForWindowExposed(t));
+        QVERIFY(QTest::qWaitForWindowExposed(t, testsupport::kWindowManagerWaitMs));
         QTest::qWait(300); // whatever the manager answers has arrived
         QCOMPARE(t->geometry(), place);
         QCOMPARE(t->LabelVopros->y(), 220);
@@ -92,7 +93,7 @@ void Test2WmTest::opensInTheTheoryPlaceAndFollowsTheFrame()
         other.setWindowTitle(QStringLiteral("other"));
         other.resize(200, 100);
         other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QVERIFY(QTest::qWaitForWindowExposed(&other, testsupport::kWindowManagerWaitMs));
         Xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), Id(&other) });
         other.close();
         Xdotool({ QStringLiteral("windowminimize"), QStringLiteral("--sync"), Id(t) });

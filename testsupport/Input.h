@@ -14,6 +14,10 @@ class QWidget;
 
 namespace testsupport {
 
+// How long a test under a real window manager waits for a window to be exposed or become active:
+// on a loaded machine the manager answers late, later than Qt Test's default of 5 s.
+inline constexpr int kWindowManagerWaitMs = 20000;
+
 // Polls every few milliseconds until `ready` holds, then runs `then`; after `timeoutMs` without
 // it, runs `expired` instead (when given). Polling stops when `scope` (when given) is destroyed.
 void When(std::function<bool()> ready, std::function<void()> then, int timeoutMs = 10000,
