@@ -136,16 +136,21 @@ answer() {
 
 pcr="Метод превентивного циклического повторения"
 
-case $scenario in
-road)
-  start
+# Lab 3 registered; its theory window made tall enough for the whole page in the small layout
+# ("Метод ПЦП" under its surface) and the PCR animation started there; sets menu to that window.
+play_pcr() {
   register 3 208 216
   menu=$(window "$pcr" "$hello" 10) || fail "no theory window"
-  # Tall enough for the whole page in the small layout: "Метод ПЦП" under its surface.
   xdotool windowsize --sync "$menu" 580 840
   sleep 0.5
   shot theory
   click "$menu" 252 794 # "Метод ПЦП"
+}
+
+case $scenario in
+road)
+  start
+  play_pcr
   sleep 2
   shot animation-playing
   moving=$(changes "$menu" 1 60 560 400 150)
@@ -192,11 +197,7 @@ close-splash)
   ;;
 close-theory-during-animation)
   start
-  register 3 208 216
-  menu=$(window "$pcr" "$hello" 10) || fail "no theory window"
-  xdotool windowsize --sync "$menu" 580 840
-  sleep 0.5
-  click "$menu" 252 794 # "Метод ПЦП"
+  play_pcr
   sleep 1
   moving=$(changes "$menu" 0.5 60 560 400 150)
   [ "$moving" -gt 0 ] || fail "the PCR animation does not move"
@@ -294,11 +295,7 @@ display-lost-in-theory)
   ;;
 display-lost-during-theory-animation)
   start_to_lose_display
-  register 3 208 216
-  menu=$(window "$pcr" "$hello" 10) || fail "no theory window"
-  xdotool windowsize --sync "$menu" 580 840
-  sleep 0.5
-  click "$menu" 252 794 # "Метод ПЦП"
+  play_pcr
   sleep 1
   [ "$(changes "$menu" 0.5 60 560 400 150)" -gt 0 ] || fail "the PCR animation does not move"
   shot animation-playing
