@@ -12,26 +12,13 @@ namespace quiz {
 // The animation surface's own painting: its back wall is the colour of the link.
 canvas::ChartBackdrop ChartAnimaBackdrop();
 
-// Colours of the exchange, 0x00BBGGRR.
-namespace anima {
-inline constexpr quint32 TransmitBlock = 11127294;
-inline constexpr quint32 ReceiveBlock = 8302334;
-inline constexpr quint32 OuterColumn = 15923686; // buffer columns, from the outer one inwards
-inline constexpr quint32 MiddleColumn = 15923696;
-inline constexpr quint32 InnerColumn = 15923706;
-inline constexpr quint32 Link = 15461355;
-inline constexpr quint32 Unit = 16511571;
-} // namespace anima
-
 // Names of unit kinds: a message signal unit in Cyrillic letters, the same word with a Latin H,
 // and a fill-in signal unit.
 inline constexpr std::u16string_view ZNSE = u"\u0417\u041D\u0421\u0415";
 inline constexpr std::u16string_view ZHSE = u"\u0417H\u0421\u0415";
 inline constexpr std::u16string_view ZpSE = u"\u0417\u043F\u0421\u0415";
 
-// The left edge each unit starts from: on the upper lane, and on the lower lane.
-inline constexpr int kRightStart = 100;
-inline constexpr int kLeftStart = 340;
+// The animations play the two-station exchange (scenes/Exchange.h), a pixel every tick.
 
 // The two stations, the lanes' captions and the retransmission buffers. Ends with the font colour
 // maroon, in which the first buffer rows are written.

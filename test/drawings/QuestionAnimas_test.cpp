@@ -1,13 +1,14 @@
 #include "ChartProbe.h"
 #include "QuestionAnimas.h"
 #include "canvas/Projection.h"
+#include "scenes/Exchange.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 
 #include <QTest>
 #include <set>
 
-using namespace quiz::anima;
+using namespace scenes::exchange;
 using probe::BgrAt;
 
 namespace {
@@ -272,9 +273,9 @@ void QuestionAnimasTest::scripts()
     for (const quiz::AnimaStep& step : script->steps) {
         steps << Notation(step);
         if (step.kind == quiz::AnimaStepKind::Left)
-            fromData += std::max(0, quiz::kLeftStart - step.place);
+            fromData += std::max(0, scenes::kLeftStart - step.place);
         else if (step.kind != quiz::AnimaStepKind::Row)
-            fromData += std::max(0, step.place - quiz::kRightStart);
+            fromData += std::max(0, step.place - scenes::kRightStart);
     }
     QCOMPARE(steps.join("; "), notation);
     QCOMPARE(fromData, unitSteps);
@@ -439,7 +440,7 @@ void QuestionAnimasTest::unitsGlide()
     int off = 0, firstOff = -1;
     pacer->onWait = [&] {
         const int k = int(pacer->Ticks());
-        const int x = right ? quiz::kRightStart + k : quiz::kLeftStart - k;
+        const int x = right ? scenes::kRightStart + k : scenes::kLeftStart - k;
         // The unit's outline where it now is, the erasing colour just behind it, its label on it.
         const QPoint edge = right ? UpperRemnant(x) : canvas::Project(x + 33, 192, 2);
         const QPoint behind = right ? UpperRemnant(x - 1) : LowerRemnant(x + 1);
@@ -467,7 +468,7 @@ void QuestionAnimasTest::corruptedUnitTurnsRed()
     bool labelled127 = true, labelled128 = false;
     pacer->onWait = [&] {
         const int k = int(pacer->Ticks());
-        const int x = quiz::kRightStart + k;
+        const int x = scenes::kRightStart + k;
         fills.push_back(BgrAt(ChartAnima, UpperFill(x)));
         if (k == 127) // no label: the label's place is plain unit colour
             labelled127 = probe::OffColor(ChartAnima,

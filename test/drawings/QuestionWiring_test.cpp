@@ -2,6 +2,7 @@
 #include "QuestionAnimas.h"
 #include "QuestionDiagrams.h"
 #include "canvas/Projection.h"
+#include "scenes/Exchange.h"
 #include "test/QuestionAnima.h"
 #include "test/QuestionImage.h"
 #include "test/Random.h"
@@ -56,7 +57,7 @@ private slots:
         QCOMPARE(pacer->Ticks(), 555);
         QCOMPARE(LabelVopros2.text(), question.vopros);
         QCOMPARE(probe::TextMismatches(
-                     ChartAnima, 409, 48, 0, QStringLiteral("11  1"), 0, quiz::anima::Unit),
+                     ChartAnima, 409, 48, 0, QStringLiteral("11  1"), 0, scenes::exchange::Unit),
             0);
     }
 

@@ -12,17 +12,11 @@ class Chart;
 
 namespace theory {
 
-// Colours of the error correction scenes.
-inline constexpr quint32 kTransmissionFill = 11127294; // peach
-inline constexpr quint32 kReceptionFill = 8302334; // orange; also the clear box
-inline constexpr quint32 kLaneGrey = 15461355; // the lanes between the points
-inline constexpr quint32 kUnitFill = 16511571; // a moving unit
-inline constexpr quint32 kBufferFsnFill = 15923686;
-inline constexpr quint32 kBufferFibFill = 15923696;
-inline constexpr quint32 kBufferThirdFill = 15923706;
-
 // The rows of A's retransmission buffer.
 inline constexpr int kBufferRow1 = 77, kBufferRow2 = 89, kBufferRow3 = 101;
+
+// The error correction scenes play the two-station exchange (scenes/Exchange.h), with units moving
+// a pixel every 2 ticks.
 
 // Clears the surface and draws the two points, their blocks, buffers and legends. Leaves the font
 // bold, 7 points and maroon.

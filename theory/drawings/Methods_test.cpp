@@ -1,11 +1,13 @@
 #include "Methods.h"
 #include "TestSurfaces.h"
+#include "scenes/Exchange.h"
 
 #include <QTest>
 #include <numeric>
 
 using namespace theory;
 using namespace theory::testing;
+using namespace scenes::exchange;
 
 namespace {
 
@@ -53,7 +55,7 @@ struct Probe
 
 // A unit standing with its left edge at `left` on the upper (45..65) or lower (180..200) lane:
 // its face, right of the label.
-Probe UnitAt(int left, bool upper, quint32 fill = kUnitFill)
+Probe UnitAt(int left, bool upper, quint32 fill = Unit)
 {
     return { { left + 31, upper ? 60 : 195 }, fill };
 }
@@ -107,16 +109,16 @@ void MethodsTest::frame()
 {
     DrawMethodFrame(chart_);
     const QList<Probe> probes {
-        { { 180, 200 }, kReceptionFill }, // A's reception control
-        { { 180, 140 }, kTransmissionFill }, // A's transmission control
-        { { 480, 200 }, kTransmissionFill }, // B's transmission control
-        { { 480, 60 }, kReceptionFill }, // B's reception control
-        { { 100, 120 }, kBufferFsnFill }, // A's buffer, left to right
-        { { 130, 120 }, kBufferFibFill },
-        { { 170, 120 }, kBufferThirdFill },
-        { { 405, 140 }, kBufferThirdFill }, // B's buffer, left to right
-        { { 435, 140 }, kBufferFibFill },
-        { { 465, 140 }, kBufferFsnFill },
+        { { 180, 200 }, ReceiveBlock }, // A's reception control
+        { { 180, 140 }, TransmitBlock }, // A's transmission control
+        { { 480, 200 }, TransmitBlock }, // B's transmission control
+        { { 480, 60 }, ReceiveBlock }, // B's reception control
+        { { 100, 120 }, OuterColumn }, // A's buffer, left to right
+        { { 130, 120 }, MiddleColumn },
+        { { 170, 120 }, InnerColumn },
+        { { 405, 140 }, InnerColumn }, // B's buffer, left to right
+        { { 435, 140 }, MiddleColumn },
+        { { 465, 140 }, OuterColumn },
         { { 250, 55 }, 15658734 }, // no unit, no lane yet
         { { 250, 190 }, 15658734 },
     };
@@ -124,11 +126,11 @@ void MethodsTest::frame()
         QVERIFY2(chart_.PixelColor(probe.at.x(), probe.at.y()) == Colour(probe.colour),
             qPrintable(QStringLiteral("at %1, %2").arg(probe.at.x()).arg(probe.at.y())));
     // The block texts on their blocks' colours.
-    const QList<Probe> texts { { { 48, 146 }, kReceptionFill }, { { 42, 16 }, kTransmissionFill },
-        { { 340, 65 }, kTransmissionFill }, { { 350, 16 }, kReceptionFill } };
+    const QList<Probe> texts { { { 48, 146 }, ReceiveBlock }, { { 42, 16 }, TransmitBlock },
+        { { 340, 65 }, TransmitBlock }, { { 350, 16 }, ReceiveBlock } };
     for (const Probe& text : texts) {
         const QRect area(text.at + QPoint(0, 2), QSize(80, 6));
-        const quint32 other = text.colour == kReceptionFill ? kTransmissionFill : kReceptionFill;
+        const quint32 other = text.colour == ReceiveBlock ? TransmitBlock : ReceiveBlock;
         QVERIFY(CountColour(chart_, area, text.colour) > area.width() * area.height() / 4);
         QCOMPARE(CountColour(chart_, area, other), 0);
         QVERIFY(CountColour(chart_, area, kBlack, 70) >= 10);
@@ -145,7 +147,7 @@ void MethodsTest::frame()
     QCOMPARE(state.fontColor, kMaroon);
     QCOMPARE(chart_.FontSize(), 7);
     QVERIFY(state.fontBold);
-    QCOMPARE(state.brushColor, kTransmissionFill);
+    QCOMPARE(state.brushColor, TransmitBlock);
     QCOMPARE(state.penColor, kBlack);
 }
 
@@ -196,11 +198,11 @@ void MethodsTest::units_data()
     QTest::addColumn<quint32>("fill");
     QTest::addColumn<bool>("labelled");
     QTest::addColumn<quint32>("fontAfter");
-    QTest::newRow("forward to B") << 0 << 435 << kUnitFill << true << kBlue;
-    QTest::newRow("forward, a short way") << 0 << 150 << kUnitFill << true << kBlue;
-    QTest::newRow("back to A") << 1 << 45 << kUnitFill << true << kBlue;
+    QTest::newRow("forward to B") << 0 << 435 << Unit << true << kBlue;
+    QTest::newRow("forward, a short way") << 0 << 150 << Unit << true << kBlue;
+    QTest::newRow("back to A") << 1 << 45 << Unit << true << kBlue;
     QTest::newRow("corrupted, stops at its 127th step: still cyan, blank")
-        << 2 << 227 << kUnitFill << false << kRed;
+        << 2 << 227 << Unit << false << kRed;
     QTest::newRow("corrupted, red from its 128th step") << 2 << 228 << kRed << true << kRed;
     QTest::newRow("corrupted to B") << 2 << 390 << kRed << true << kRed;
 }
@@ -228,7 +230,7 @@ void MethodsTest::units()
     QCOMPARE(chart_.PixelColor(xEnd + 2, face.at.y()), Colour(kBlack)); // its outline
     const int ink = CountColour(chart_, UnitLabel(xEnd, upper), kBlack, 70);
     QVERIFY2(labelled ? ink >= 5 : ink == 0, qPrintable(QString::number(ink)));
-    QCOMPARE(chart_.State().brushColor, kReceptionFill);
+    QCOMPARE(chart_.State().brushColor, ReceiveBlock);
     QCOMPARE(chart_.State().fontColor, fontAfter);
 }
 
@@ -240,20 +242,20 @@ void MethodsTest::laneWipesRestoreTheScene_data()
     QTest::addColumn<QList<Probe>>("probes");
     QTest::newRow("forward, A to B")
         << true
-        << QList<Probe> { { { 150, 55 }, kTransmissionFill }, { { 184, 55 }, kTransmissionFill },
+        << QList<Probe> { { { 150, 55 }, TransmitBlock }, { { 184, 55 }, TransmitBlock },
                { { 185, 55 }, kBlack }, { { 186, 55 }, kMaroon }, { { 189, 55 }, kMaroon },
-               { { 190, 55 }, kBlack }, { { 191, 55 }, kLaneGrey }, { { 334, 55 }, kLaneGrey },
-               { { 335, 55 }, kBlack }, { { 336, 55 }, kReceptionFill },
-               { { 420, 55 }, kReceptionFill }, { { 250, 42 }, kLaneGrey },
+               { { 190, 55 }, kBlack }, { { 191, 55 }, Link }, { { 334, 55 }, Link },
+               { { 335, 55 }, kBlack }, { { 336, 55 }, ReceiveBlock },
+               { { 420, 55 }, ReceiveBlock }, { { 250, 42 }, Link },
                { { 250, 40 }, 15658734 }, UnitAt(435, true) };
     QTest::newRow("back, B to A") << false
-                                  << QList<Probe> { { { 360, 190 }, kTransmissionFill },
-                                         { { 336, 190 }, kTransmissionFill },
-                                         { { 335, 190 }, kBlack }, { { 334, 190 }, kLaneGrey },
-                                         { { 191, 190 }, kLaneGrey }, { { 190, 190 }, kBlack },
+                                  << QList<Probe> { { { 360, 190 }, TransmitBlock },
+                                         { { 336, 190 }, TransmitBlock },
+                                         { { 335, 190 }, kBlack }, { { 334, 190 }, Link },
+                                         { { 191, 190 }, Link }, { { 190, 190 }, kBlack },
                                          { { 189, 190 }, kMaroon }, { { 185, 190 }, kMaroon },
-                                         { { 184, 190 }, kReceptionFill },
-                                         { { 120, 190 }, kReceptionFill },
+                                         { { 184, 190 }, ReceiveBlock },
+                                         { { 120, 190 }, ReceiveBlock },
                                          { { 250, 201 }, 15658734 }, UnitAt(45, false) };
 }
 
@@ -281,8 +283,8 @@ void MethodsTest::clearBox()
     DrawClearBox(chart_);
     QCOMPARE(pacer->Ticks(), 2 * (335 + 290)); // the box itself waits nothing
     const QRect lane(342, 41, 131, 23); // the box's face and its flat top
-    QCOMPARE(CountColour(chart_, lane, kReceptionFill), lane.width() * lane.height());
-    QCOMPARE(chart_.State().penColor, kReceptionFill);
+    QCOMPARE(CountColour(chart_, lane, ReceiveBlock), lane.width() * lane.height());
+    QCOMPARE(chart_.State().penColor, ReceiveBlock);
 }
 
 // Where the units stand after a number of steps, and after the whole script.
@@ -297,11 +299,11 @@ void MethodsTest::scriptsLeave_data()
         << QList<Probe> { UnitAt(435, true), UnitAt(390, true, kRed), UnitAt(345, true) }
         << QList<QRect> { UnitLabel(435, true), UnitLabel(390, true), UnitLabel(345, true) };
     QTest::newRow("PCR 13: the clear box wipes B's lane")
-        << "PCR" << 13 << QList<Probe> { { { 420, 55 }, kReceptionFill }, UnitAt(45, false) }
+        << "PCR" << 13 << QList<Probe> { { { 420, 55 }, ReceiveBlock }, UnitAt(45, false) }
         << QList<QRect> {};
     QTest::newRow("PCR: 11 and 12 retransmitted, three acknowledgements in A")
         << "PCR" << 22
-        << QList<Probe> { UnitAt(405, true), UnitAt(360, true), { { 350, 55 }, kReceptionFill },
+        << QList<Probe> { UnitAt(405, true), UnitAt(360, true), { { 350, 55 }, ReceiveBlock },
                UnitAt(45, false), UnitAt(90, false), UnitAt(135, false) }
         << QList<QRect> { UnitLabel(405, true), UnitLabel(360, true), UnitLabel(45, false),
                UnitLabel(90, false), UnitLabel(135, false) };
@@ -371,7 +373,7 @@ void MethodsTest::bufferRows()
     for (int r = 0; r < 3; ++r) {
         for (const bool isFib : { false, true }) {
             const QRect text = BufferText(rows[r], isFib);
-            const quint32 fill = isFib ? kBufferFibFill : kBufferFsnFill;
+            const quint32 fill = isFib ? MiddleColumn : OuterColumn;
             const quint32 ink = isFib ? fib[r] : fsn[r];
             const QString where = QStringLiteral("row %1 %2").arg(r + 1).arg(isFib ? "FIB" : "FSN");
             const int area = text.width() * text.height();
