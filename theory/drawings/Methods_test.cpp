@@ -246,17 +246,16 @@ void MethodsTest::laneWipesRestoreTheScene_data()
                { { 185, 55 }, kBlack }, { { 186, 55 }, kMaroon }, { { 189, 55 }, kMaroon },
                { { 190, 55 }, kBlack }, { { 191, 55 }, Link }, { { 334, 55 }, Link },
                { { 335, 55 }, kBlack }, { { 336, 55 }, ReceiveBlock },
-               { { 420, 55 }, ReceiveBlock }, { { 250, 42 }, Link },
-               { { 250, 40 }, 15658734 }, UnitAt(435, true) };
+               { { 420, 55 }, ReceiveBlock }, { { 250, 42 }, Link }, { { 250, 40 }, 15658734 },
+               UnitAt(435, true) };
     QTest::newRow("back, B to A") << false
                                   << QList<Probe> { { { 360, 190 }, TransmitBlock },
-                                         { { 336, 190 }, TransmitBlock },
-                                         { { 335, 190 }, kBlack }, { { 334, 190 }, Link },
-                                         { { 191, 190 }, Link }, { { 190, 190 }, kBlack },
-                                         { { 189, 190 }, kMaroon }, { { 185, 190 }, kMaroon },
-                                         { { 184, 190 }, ReceiveBlock },
-                                         { { 120, 190 }, ReceiveBlock },
-                                         { { 250, 201 }, 15658734 }, UnitAt(45, false) };
+                                         { { 336, 190 }, TransmitBlock }, { { 335, 190 }, kBlack },
+                                         { { 334, 190 }, Link }, { { 191, 190 }, Link },
+                                         { { 190, 190 }, kBlack }, { { 189, 190 }, kMaroon },
+                                         { { 185, 190 }, kMaroon }, { { 184, 190 }, ReceiveBlock },
+                                         { { 120, 190 }, ReceiveBlock }, { { 250, 201 }, 15658734 },
+                                         UnitAt(45, false) };
 }
 
 void MethodsTest::laneWipesRestoreTheScene()
