@@ -3,14 +3,16 @@
 #include "Grade.h"
 #include "LabAttempt.h"
 #include "Ozenka_SU.h"
-#include "QuestionAnima.h"
-#include "QuestionImage.h"
+#include "Random.h"
 #include "ResultKeeper.h"
 #include "TestRun.h"
 #include "TestState.h"
 #include "canvas/Chart.h"
 #include "canvas/Drawing.h"
+#include "test/banks/banks.h"
 #include "test/drawings/Descriptions.h"
+#include "test/drawings/QuestionAnimas.h"
+#include "test/drawings/QuestionDiagrams.h"
 #include "ui/Access.h"
 #include "ui/Colors.h"
 #include "ui/Controls.h"
@@ -266,17 +268,12 @@ void TFormTest2::BuildQuestion()
     CheckListBox1->setAccessibleName(QStringLiteral("Варианты ответа"));
     CheckListBox1->hide();
 
-    canvas::ChartBackdrop anima;
-    anima.panelColor = 14145495;
-    anima.backWallColor = 15461355;
-    ChartAnima = MakeChart(this, "ChartAnima", { 12, 8, 513, 217 }, anima);
+    ChartAnima = MakeChart(this, "ChartAnima", { 12, 8, 513, 217 }, quiz::ChartAnimaBackdrop());
     ChartAnima->setFocusPolicy(Qt::TabFocus);
     ChartAnima->setToolTip(quiz::kAnimaTip);
     ChartAnima->setAccessibleName(quiz::kAnimaName);
     connect(ChartAnima, &canvas::Chart::clicked, this, &TFormTest2::ChartAnimaClick);
-    canvas::ChartBackdrop image;
-    image.backWallColor = 15395562;
-    ChartImage = MakeChart(this, "ChartImage", { 72, 8, 377, 121 }, image);
+    ChartImage = MakeChart(this, "ChartImage", { 72, 8, 377, 121 }, quiz::ChartImageBackdrop());
     ChartImage->setAccessibleName(quiz::kDiagramName);
 
     setTabOrder(Dalee, Dalee1);
@@ -436,7 +433,7 @@ void TFormTest2::ShowAnimaQuestion(int n)
     EditOtvet->setFocus();
     ShowDefault(Dalee);
     EditOtvet->setAccessibleDescription(QString());
-    if (HasAnimaScript(question.anima)) {
+    if (quiz::HasAnimaScript(question.anima)) {
         ChartAnima->setAccessibleDescription(quiz::kAnimaPlaying);
         PlayQuestionAnima(*ChartAnima, *LabelVopros2, question);
         ChartAnima->setAccessibleDescription(quiz::DescribeAnima(question.anima));
@@ -603,4 +600,18 @@ void TFormTest2::ApplyLayout(bool large)
         }
         }
     }
+}
+
+void DrawQuestionImage(canvas::Chart& ChartImage, const vopr& question)
+{
+    // The diagrams' colours come from the generator that chooses the questions.
+    quiz::DrawQuestionDiagram(
+        ChartImage, question.image, [](quint32 bound) { return quint32(Random(int(bound))); });
+}
+
+void PlayQuestionAnima(canvas::Chart& ChartAnima, QLabel& LabelVopros2, const vopr& question)
+{
+    quiz::DrawAnimaFrame(ChartAnima);
+    quiz::PlayAnimaScript(ChartAnima, question.anima);
+    ui::SetCaption(&LabelVopros2, question.vopros);
 }

@@ -7,6 +7,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTimer;
+struct vopr;
 namespace canvas {
 class Chart;
 }
@@ -82,3 +83,10 @@ private:
 };
 
 extern TFormTest2* FormTest2;
+
+// A question's pictures as the window presents them. The diagram of its picture id, drawn at once
+// in colours from the program's generator; an id without one draws nothing and draws no number.
+void DrawQuestionImage(canvas::Chart& ChartImage, const vopr& question);
+// The animation of its animation id from a cleared frame, paced through the current pacer, then
+// its text in the label under the surface.
+void PlayQuestionAnima(canvas::Chart& ChartAnima, QLabel& LabelVopros2, const vopr& question);

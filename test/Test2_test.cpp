@@ -3,12 +3,11 @@
 #include "canvas/Pacer.h"
 #include "test/LabAttempt.h"
 #include "test/Ozenka_SU.h"
-#include "test/QuestionAnima.h"
-#include "test/QuestionImage.h"
 #include "test/Test2.h"
 #include "test/TestRun.h"
 #include "test/TestStandIns.h"
 #include "test/TestState.h"
+#include "test/drawings/QuestionAnimas.h"
 #include "testsupport/Input.h"
 #include "ui/Anchors.h"
 #include "ui/Controls.h"
@@ -605,7 +604,7 @@ void Test2Test::animaClickReplays()
         TFormTest2* t = FormTest2;
         NomerVoprosa = FirstOfKind(Voprosy, VoprKind::TypedWithAnima);
         t->PresentQuestion(NomerVoprosa);
-        QVERIFY(HasAnimaScript(Current().anima));
+        QVERIFY(quiz::HasAnimaScript(Current().anima));
         Type(t->EditOtvet, QStringLiteral("102"));
         ui::SetCaption(t->LabelVopros2, QStringLiteral("stale"));
         QTest::mouseClick(t->ChartAnima, Qt::LeftButton, {}, QPoint(100, 100));

@@ -18,10 +18,10 @@
 #include "app/Startup.h"
 #include "bench/common/BenchCommon.h"
 #include "canvas/Chart.h"
-#include "test/QuestionAnima.h"
 #include "test/Test2.h"
 #include "test/TestRun.h"
 #include "test/TestState.h"
+#include "test/drawings/QuestionAnimas.h"
 #include "testsupport/Input.h"
 #include "theory/TheoryPages.h"
 
@@ -56,7 +56,7 @@ void Click(QWidget* w)
 
 bool IsAnimated(const vopr& q)
 {
-    return KindOf(q) == VoprKind::TypedWithAnima && HasAnimaScript(q.anima);
+    return KindOf(q) == VoprKind::TypedWithAnima && quiz::HasAnimaScript(q.anima);
 }
 
 struct Tally

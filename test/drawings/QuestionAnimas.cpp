@@ -68,6 +68,11 @@ const AnimaScript* FindAnimaScript(qint32 anima)
     return nullptr;
 }
 
+bool HasAnimaScript(qint32 anima)
+{
+    return FindAnimaScript(anima) != nullptr;
+}
+
 void PlayAnimaStep(canvas::Chart& ChartAnima, const AnimaStep& step)
 {
     switch (step.kind) {

@@ -52,6 +52,8 @@ struct AnimaScript
 // The scripts of all animation ids, one per id.
 std::span<const AnimaScript> AnimaScripts();
 const AnimaScript* FindAnimaScript(qint32 anima);
+// Whether an animation id has a script: only those are played.
+bool HasAnimaScript(qint32 anima);
 
 void PlayAnimaStep(canvas::Chart& ChartAnima, const AnimaStep& step);
 // Plays the steps of the script of `anima` on a drawn frame; false, doing nothing, for an id

@@ -3,9 +3,8 @@
 #include "QuestionDiagrams.h"
 #include "canvas/Projection.h"
 #include "scenes/Exchange.h"
-#include "test/QuestionAnima.h"
-#include "test/QuestionImage.h"
 #include "test/Random.h"
+#include "test/Test2.h"
 #include "test/banks/banks.h"
 #include "ui/Fonts.h"
 
@@ -61,10 +60,16 @@ private slots:
             0);
     }
 
-    void everyScriptedIdHasAScript()
+    void exactlyTheScriptedIdsArePlayed()
     {
-        for (qint32 anima = -1; anima <= 1000; ++anima)
-            QCOMPARE(HasAnimaScript(anima), quiz::FindAnimaScript(anima) != nullptr);
+        const auto scripted = [](qint32 anima) {
+            return (anima >= 338 && anima <= 347) || (anima >= 438 && anima <= 452)
+                || (anima >= 422 && anima <= 433);
+        };
+        for (qint32 anima = -1; anima <= 1000; ++anima) {
+            QCOMPARE(quiz::HasAnimaScript(anima), scripted(anima));
+            QCOMPARE(quiz::HasAnimaScript(anima), quiz::FindAnimaScript(anima) != nullptr);
+        }
     }
 };
 
