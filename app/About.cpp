@@ -19,7 +19,8 @@ TFormAbout::TFormAbout(QWidget* parent)
     auto* image = new ui::Picture(this, QStringLiteral(":/pictures/about.svg"));
     image->setObjectName(QStringLiteral("Image1"));
     image->setAccessibleName(QStringLiteral("Рисунок: университет под сетью сигнализации"));
-    image->setAccessibleDescription(QStringLiteral("Здание университета под сетью сигнализации и рабочее место с терминалом"));
+    image->setAccessibleDescription(
+        QStringLiteral("Здание университета под сетью сигнализации и рабочее место с терминалом"));
     ui::SetBounds(image, { 8, 8, 177, 241 });
 
     const QString arial = QStringLiteral("Arial");
@@ -36,6 +37,6 @@ TFormAbout::TFormAbout(QWidget* parent)
         ui::DesignFont(sans, 11, ui::Bold), text);
     ui::MakeLabel(this, "Label6", QStringLiteral("Руководитель: доцент кафедры"),
         { 208, 168, 200, 13 }, ui::DesignFont(sans, 11, ui::Bold), text);
-    ui::MakeLabel(this, "Label4", QStringLiteral("Дипломный проект, 2002 г."), { 224, 192, 166, 13 },
-        ui::DesignFont(sans, 11, ui::Bold), text);
+    ui::MakeLabel(this, "Label4", QStringLiteral("Дипломный проект, 2002 г."),
+        { 224, 192, 166, 13 }, ui::DesignFont(sans, 11, ui::Bold), text);
 }

@@ -3,7 +3,8 @@
 #include "ui/Form.h"
 
 // The about window: the program, its subject and its authors.
-class TFormAbout : public ui::Form {
+class TFormAbout : public ui::Form
+{
     Q_OBJECT
 public:
     explicit TFormAbout(QWidget* parent = nullptr);

@@ -16,14 +16,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-
 #include <array>
 
 TFormHello* FormHello = nullptr;
 
 namespace {
 
-struct LabButton {
+struct LabButton
+{
     const char* name;
     const char16_t* caption;
     const char16_t* title;
@@ -31,12 +31,14 @@ struct LabButton {
 };
 
 constexpr std::array<LabButton, 4> kLabs { {
-    { "BitBtnLab1", u"1. Форматы сигнальных единиц", u"Форматы сигнальных единиц", { 8, 104, 329, 33 } },
+    { "BitBtnLab1", u"1. Форматы сигнальных единиц", u"Форматы сигнальных единиц",
+        { 8, 104, 329, 33 } },
     { "BitBtnLab2", u"2.   Вхождение в связь ", u"Процедура вхождения в связь (фазирование)",
         { 56, 152, 313, 33 } },
-    { "BitBtnLab3", u"3.  Метод ПЦП", u"Метод превентивного циклического повторения", { 96, 200, 225, 33 } },
-    { "BitBtnLab4", u"4. Основной метод защиты от ошибок", u" Основной (базовый) метод защиты от ошибок ",
-        { 120, 248, 377, 33 } },
+    { "BitBtnLab3", u"3.  Метод ПЦП", u"Метод превентивного циклического повторения",
+        { 96, 200, 225, 33 } },
+    { "BitBtnLab4", u"4. Основной метод защиты от ошибок",
+        u" Основной (базовый) метод защиты от ошибок ", { 120, 248, 377, 33 } },
 } };
 
 constexpr quint32 kTitleColor = 4227327;
@@ -55,7 +57,8 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& bounds)
 }
 
 // The buttons of the lab choice answer Enter as they answer Space: the focused one is pressed.
-class EnterButton : public QPushButton {
+class EnterButton : public QPushButton
+{
 public:
     using QPushButton::QPushButton;
 
@@ -71,7 +74,8 @@ protected:
     }
 };
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& bounds)
+QPushButton* MakeButton(
+    QWidget* parent, const char* name, const QString& caption, const QRect& bounds)
 {
     auto* button = new EnterButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -140,22 +144,25 @@ void TFormHello::BuildLabChoice()
         { 16, 16, 501, 27 }, ui::DesignFont(QStringLiteral("Arial"), 23, ui::Bold | ui::Underline),
         kTitleColor, ui::FixedSize | ui::WordWrap);
     ui::MakeLabel(GroupBoxLabs, "Label4", QStringLiteral("ОКС 7"), { 8, 56, 521, 57 },
-        ui::DesignFont(QStringLiteral("Arial"), 40, ui::Bold), kTitleColor, ui::FixedSize | ui::Centred);
-    AddPicture(GroupBoxLabs, "Image3", QStringLiteral(":/pictures/hello_left.svg"), { 8, 152, 153, 193 },
-        QStringLiteral("Рисунок: сигнальный пункт"),
+        ui::DesignFont(QStringLiteral("Arial"), 40, ui::Bold), kTitleColor,
+        ui::FixedSize | ui::Centred);
+    AddPicture(GroupBoxLabs, "Image3", QStringLiteral(":/pictures/hello_left.svg"),
+        { 8, 152, 153, 193 }, QStringLiteral("Рисунок: сигнальный пункт"),
         QStringLiteral("Стойка станции с узлом сигнализации и отходящими звеньями"));
-    AddPicture(GroupBoxLabs, "Image4", QStringLiteral(":/pictures/hello_right.svg"), { 336, 48, 193, 193 },
-        QStringLiteral("Рисунок: сеть сигнализации"),
+    AddPicture(GroupBoxLabs, "Image4", QStringLiteral(":/pictures/hello_right.svg"),
+        { 336, 48, 193, 193 }, QStringLiteral("Рисунок: сеть сигнализации"),
         QStringLiteral("Пара транзитных пунктов, к которым подключены четыре сигнальных пункта"));
 
     std::array<QPushButton**, 4> buttons { &BitBtnLab1, &BitBtnLab2, &BitBtnLab3, &BitBtnLab4 };
     for (int n = 1; n <= 4; ++n) {
         const LabButton& lab = kLabs[std::size_t(n - 1)];
-        QPushButton* button = MakeButton(GroupBoxLabs, lab.name, QString::fromUtf16(lab.caption), lab.bounds);
+        QPushButton* button
+            = MakeButton(GroupBoxLabs, lab.name, QString::fromUtf16(lab.caption), lab.bounds);
         connect(button, &QPushButton::clicked, this, [this, n] { ChooseLab(n); });
         *buttons[std::size_t(n - 1)] = button;
     }
-    BitBtnLab5 = MakeButton(GroupBoxLabs, "BitBtnLab5", QStringLiteral("Выход"), { 192, 296, 249, 33 });
+    BitBtnLab5
+        = MakeButton(GroupBoxLabs, "BitBtnLab5", QStringLiteral("Выход"), { 192, 296, 249, 33 });
     connect(BitBtnLab5, &QPushButton::clicked, this, &TFormHello::BitBtnLab5Click);
 }
 
@@ -183,7 +190,8 @@ void TFormHello::BuildRegistration()
     const QFont number = ui::DesignFont(arial, 21, ui::Bold);
     ui::MakeLabel(GroupBoxHello, "Label5", QStringLiteral("Лабораторная работа №     "),
         { 8, 24, 513, 24 }, number, kTitleColor, ui::FixedSize | ui::Centred);
-    LabelNomer = ui::MakeLabel(GroupBoxHello, "LabelNomer", QString(), { 384, 24, 6, 24 }, number, kTitleColor);
+    LabelNomer = ui::MakeLabel(
+        GroupBoxHello, "LabelNomer", QString(), { 384, 24, 6, 24 }, number, kTitleColor);
 
     EditSoname = MakeEdit(GroupBoxHello, "EditSoname", { 176, 160, 177, 32 });
     EditGroup = MakeEdit(GroupBoxHello, "EditGroup", { 224, 224, 73, 32 });
@@ -191,7 +199,8 @@ void TFormHello::BuildRegistration()
     EditSoname->setAccessibleName(QStringLiteral("Введите фамилию"));
     EditGroup->setAccessibleName(QStringLiteral("Группа"));
 
-    BBStart = new QPushButton(QIcon(QStringLiteral(":/icons/ok.svg")), QStringLiteral("OK"), GroupBoxHello);
+    BBStart = new QPushButton(
+        QIcon(QStringLiteral(":/icons/ok.svg")), QStringLiteral("OK"), GroupBoxHello);
     BBStart->setObjectName(QStringLiteral("BBStart"));
     BBStart->setFont(ui::DesignFont(QStringLiteral("Arial Black"), 16));
     BBStart->setDefault(true);
@@ -244,7 +253,8 @@ void TFormHello::BBStartClick()
         EditGroup->setFocus();
     if (EditSoname->text().isEmpty() || EditGroup->text().isEmpty()) {
         // "дaнныe" is written with a Latin a and a Latin e.
-        ui::MessageDlg(QStringLiteral("Введите д\u0061нны\u0065 !"), ui::MessageKind::Warning, this);
+        ui::MessageDlg(
+            QStringLiteral("Введите д\u0061нны\u0065 !"), ui::MessageKind::Warning, this);
         return;
     }
     hide();

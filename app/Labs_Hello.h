@@ -9,7 +9,8 @@ class QPushButton;
 
 // The lab selection window, the program's main window. Its controls hold the lab attempt: lab
 // number, title, surname and group, read there by the other windows.
-class TFormHello : public ui::Form {
+class TFormHello : public ui::Form
+{
     Q_OBJECT
 public:
     explicit TFormHello(QWidget* parent = nullptr);

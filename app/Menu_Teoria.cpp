@@ -17,7 +17,6 @@
 #include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
-
 #include <algorithm>
 #include <vector>
 
@@ -25,7 +24,8 @@ TFormMenu* FormMenu = nullptr;
 
 namespace {
 
-struct PageEntry {
+struct PageEntry
+{
     const char* name;
     QSize size;
     quint32 color;
@@ -39,7 +39,8 @@ constexpr std::array<PageEntry, 4> kPages { {
     { "ScrollBoxBase", { 517, 305 }, 12171775, u"Основной (базовый) метод защиты от ошибок" },
 } };
 
-struct ToolEntry {
+struct ToolEntry
+{
     const char* name;
     const char16_t* caption;
     const char* icon;
@@ -48,17 +49,20 @@ struct ToolEntry {
 };
 
 constexpr std::array<ToolEntry, 5> kTools { {
-    { "ToolButton1", u"     Теория       ", ":/icons/tool_theory.svg", u"Теория: страница лабораторной работы",
-        {} },
+    { "ToolButton1", u"     Теория       ", ":/icons/tool_theory.svg",
+        u"Теория: страница лабораторной работы", {} },
     { "ToolButton2", u"Тест !", ":/icons/tool_test.svg", u"Начать тест", Qt::CTRL | Qt::Key_T },
-    { "ToolButton3", u"Оценка", ":/icons/tool_result.svg", u"Результат теста", Qt::CTRL | Qt::Key_R },
-    { "ToolButton4", u"Про...", ":/icons/tool_about.svg", u"О программе", QKeyCombination(Qt::Key_F1) },
+    { "ToolButton3", u"Оценка", ":/icons/tool_result.svg", u"Результат теста",
+        Qt::CTRL | Qt::Key_R },
+    { "ToolButton4", u"Про...", ":/icons/tool_about.svg", u"О программе",
+        QKeyCombination(Qt::Key_F1) },
     { "ToolButton5", u"Выход", ":/icons/tool_exit.svg", u"Закончить работу", Qt::CTRL | Qt::Key_Q },
 } };
 
 // The keys that scroll the page from wherever the focus is in the window, and what they do to
 // its vertical scroll bar.
-struct PageKey {
+struct PageKey
+{
     QKeyCombination key;
     QAbstractSlider::SliderAction action;
 };
@@ -76,7 +80,8 @@ constexpr std::array<PageKey, 8> kPageKeys { {
 
 // The tool bar is one stop of the tab order: Tab reaches the button last used, the arrow keys move
 // between the buttons (round the ends), Enter and Space press the one with the focus.
-class ToolBarKeys : public QObject {
+class ToolBarKeys : public QObject
+{
 public:
     ToolBarKeys(QObject* parent, std::vector<QToolButton*> buttons)
         : QObject(parent)
@@ -130,7 +135,8 @@ private:
 };
 
 // The "Теория" button marks the current view: it stays pressed whatever is clicked.
-class PressedToolButton : public QToolButton {
+class PressedToolButton : public QToolButton
+{
 public:
     using QToolButton::QToolButton;
 
@@ -170,9 +176,11 @@ void TFormMenu::BuildToolBar()
     ToolBar1->setContentsMargins(0, 0, 0, 0);
     ToolBar1->layout()->setSpacing(0);
     ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
-    ui::SetBounds(ToolBar1, { 0, 0, 531, 48 }, ui::Anchors(ui::Anchor::Left) | ui::Anchor::Top | ui::Anchor::Right);
+    ui::SetBounds(ToolBar1, { 0, 0, 531, 48 },
+        ui::Anchors(ui::Anchor::Left) | ui::Anchor::Top | ui::Anchor::Right);
 
-    std::array<QToolButton**, 5> buttons { &ToolButton1, &ToolButton2, &ToolButton3, &ToolButton4, &ToolButton5 };
+    std::array<QToolButton**, 5> buttons { &ToolButton1, &ToolButton2, &ToolButton3, &ToolButton4,
+        &ToolButton5 };
     for (std::size_t i = 0; i < kTools.size(); ++i) {
         QToolButton* button = i == 0 ? new PressedToolButton(ToolBar1) : new QToolButton(ToolBar1);
         button->setObjectName(QLatin1String(kTools[i].name));
@@ -186,7 +194,8 @@ void TFormMenu::BuildToolBar()
         QString tip = QString::fromUtf16(tool.tip);
         if (tool.shortcut.key() != Qt::Key_unknown) {
             button->setShortcut(QKeySequence(tool.shortcut));
-            tip += QStringLiteral(" (%1)").arg(button->shortcut().toString(QKeySequence::NativeText));
+            tip += QStringLiteral(" (%1)").arg(
+                button->shortcut().toString(QKeySequence::NativeText));
         }
         button->setToolTip(tip);
         button->setAccessibleDescription(tip);
@@ -204,7 +213,8 @@ void TFormMenu::BuildToolBar()
 
 void TFormMenu::BuildPages()
 {
-    std::array<QScrollArea**, 4> pages { &ScrollBoxSU, &ScrollBoxFasir, &ScrollBoxPCP, &ScrollBoxBase };
+    std::array<QScrollArea**, 4> pages { &ScrollBoxSU, &ScrollBoxFasir, &ScrollBoxPCP,
+        &ScrollBoxBase };
     for (std::size_t i = 0; i < kPages.size(); ++i) {
         auto* box = new QScrollArea(this);
         box->setObjectName(QLatin1String(kPages[i].name));

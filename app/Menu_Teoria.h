@@ -12,7 +12,8 @@ class QToolButton;
 
 // The theory window: the chosen lab's page under a tool bar that opens the test, the result and
 // the about windows, or ends the lab.
-class TFormMenu : public ui::Form {
+class TFormMenu : public ui::Form
+{
     Q_OBJECT
 public:
     explicit TFormMenu(QWidget* parent = nullptr);
@@ -31,7 +32,10 @@ public:
     std::unique_ptr<theory::TheoryPages> Theory;
 
     // The page of lab "1".."4", in that order.
-    std::array<QScrollArea*, 4> Pages() const { return { ScrollBoxSU, ScrollBoxFasir, ScrollBoxPCP, ScrollBoxBase }; }
+    std::array<QScrollArea*, 4> Pages() const
+    {
+        return { ScrollBoxSU, ScrollBoxFasir, ScrollBoxPCP, ScrollBoxBase };
+    }
 
     void FormActivate();
     void ToolButton2Click();

@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QStyleFactory>
-
 #include <memory>
 
 int SplashHeldMs = 0;
@@ -26,7 +25,8 @@ bool g_loopRunning = false;
 
 // The application object owns the windows in the design; here one holder does, destroying them
 // in reverse order of creation when the set is torn down.
-struct WindowSet {
+struct WindowSet
+{
     std::unique_ptr<TFormHello> hello;
     std::unique_ptr<TFormMenu> menu;
     std::unique_ptr<TFormOzenka> ozenka;
@@ -43,16 +43,14 @@ WindowSet& Windows()
     return *set;
 }
 
-template <typename T>
-T* Keep(std::unique_ptr<T>& slot, T*& global)
+template <typename T> T* Keep(std::unique_ptr<T>& slot, T*& global)
 {
     slot = std::make_unique<T>();
     global = slot.get();
     return global;
 }
 
-template <typename T>
-void Drop(std::unique_ptr<T>& slot, T*& global)
+template <typename T> void Drop(std::unique_ptr<T>& slot, T*& global)
 {
     global = nullptr;
     slot.reset();

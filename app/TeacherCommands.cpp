@@ -10,16 +10,15 @@ namespace {
 
 // One row per mode: the option that selects it (the first argument) and what runs it. Each mode
 // makes its own application object, since some need none of the widgets and none needs a display.
-struct TeacherCommand {
+struct TeacherCommand
+{
     const char* option;
     int (*run)(int argc, char* argv[]);
 };
 
 constexpr TeacherCommand kCommands[] = {
-    { "--export-moodle-xml", RunExportMoodleXml },
-    { "--export-gift", RunExportGift },
-    { "--results", RunResultsCommand },
-    { nullptr, nullptr }, // end of the table
+    { "--export-moodle-xml", RunExportMoodleXml }, { "--export-gift", RunExportGift },
+    { "--results", RunResultsCommand }, { nullptr, nullptr }, // end of the table
 };
 
 } // namespace

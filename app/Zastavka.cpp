@@ -20,7 +20,8 @@ TFormZast::TFormZast(QWidget* parent)
     auto* image = new ui::Picture(this, QStringLiteral(":/pictures/splash.svg"));
     image->setObjectName(QStringLiteral("Image1"));
     image->setAccessibleName(QStringLiteral("Заставка: ОКС №7"));
-    image->setAccessibleDescription(QStringLiteral("Название программы над двумя сигнальными пунктами, соединёнными звеном"));
+    image->setAccessibleDescription(
+        QStringLiteral("Название программы над двумя сигнальными пунктами, соединёнными звеном"));
     ui::SetBounds(image, rect(), ui::kAllSides);
 }
 
@@ -31,7 +32,8 @@ void TFormZast::ShowAndPaint()
     QElapsedTimer waited;
     waited.start();
     while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(
+            QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

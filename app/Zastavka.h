@@ -3,7 +3,8 @@
 #include <QWidget>
 
 // The splash: one picture, no frame, above other windows, shown while the program builds itself.
-class TFormZast : public QWidget {
+class TFormZast : public QWidget
+{
     Q_OBJECT
 public:
     explicit TFormZast(QWidget* parent = nullptr);

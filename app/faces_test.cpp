@@ -310,7 +310,8 @@ void FacesTest::designFonts()
         if (const auto* label = qobject_cast<const QLabel*>(w)) {
             const QRectF ink = QFontMetricsF(label->font()).tightBoundingRect(label->text());
             QVERIFY2(ink.left() >= 0 && ink.right() <= label->width(),
-                qPrintable(QStringLiteral("ink to %1 px in %2").arg(ink.right()).arg(label->width())));
+                qPrintable(
+                    QStringLiteral("ink to %1 px in %2").arg(ink.right()).arg(label->width())));
         }
     }
 }

@@ -3,11 +3,11 @@
 #include "app/Menu_Teoria.h"
 #include "app/Startup.h"
 #include "app/Zastavka.h"
-#include "ui/Form.h"
 #include "test/Ozenka_SU.h"
 #include "test/Test2.h"
 #include "test/TestState.h"
 #include "testsupport/Input.h"
+#include "ui/Form.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -15,14 +15,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-
 #include <functional>
 #include <memory>
 
@@ -31,8 +30,7 @@ using testsupport::WhenModal;
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* window, const char* name)
+template <typename T> T* Child(QWidget* window, const char* name)
 {
     T* w = window->findChild<T*>(QLatin1String(name));
     if (!w)
@@ -42,7 +40,8 @@ T* Child(QWidget* window, const char* name)
 
 } // namespace
 
-class WindowsTest : public QObject {
+class WindowsTest : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase() { InitApplication(); }
@@ -108,7 +107,8 @@ void WindowsTest::splashIsShownWhileTheLabWindowIsBuilt()
     DestroyWindowSet();
     SplashHeldMs = 0;
     CreateWindowSet(true);
-    QVERIFY2(SplashHeldMs >= 1000 && SplashHeldMs <= 2100, qPrintable(QString::number(SplashHeldMs)));
+    QVERIFY2(
+        SplashHeldMs >= 1000 && SplashHeldMs <= 2100, qPrintable(QString::number(SplashHeldMs)));
     QVERIFY(!FormZast);
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY(w->objectName() != QStringLiteral("FormZast"));
@@ -118,7 +118,8 @@ void WindowsTest::windowsAreCentred()
 {
     const QRect screen = FormHello->screen()->geometry();
     const QSize outer = FormHello->size() + ui::kFrame;
-    QCOMPARE(FormHello->pos(), QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
+    QCOMPARE(FormHello->pos(),
+        QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
 }
 
 void WindowsTest::tabOrderAndCursors()
@@ -130,8 +131,9 @@ void WindowsTest::tabOrderAndCursors()
             w = w->nextInFocusChain();
         chain << w->objectName();
     }
-    QCOMPARE(chain, QStringList({ "BitBtnLab1", "BitBtnLab2", "BitBtnLab3", "BitBtnLab4", "BitBtnLab5",
-                        "EditSoname", "EditGroup", "BBStart" }));
+    QCOMPARE(chain,
+        QStringList({ "BitBtnLab1", "BitBtnLab2", "BitBtnLab3", "BitBtnLab4", "BitBtnLab5",
+            "EditSoname", "EditGroup", "BBStart" }));
     for (QPushButton* b : { FormHello->BitBtnLab1, FormHello->BitBtnLab2, FormHello->BitBtnLab3,
              FormHello->BitBtnLab4, FormHello->BitBtnLab5 })
         QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
@@ -144,11 +146,14 @@ void WindowsTest::windowSet_data()
     QTest::addColumn<QSize>("client");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QColor>("color");
-    QTest::newRow("lab selection") << "FormHello" << QSize(536, 348) << "Здравствуйте !" << QColor(0xD4, 0xD0, 0xC8);
+    QTest::newRow("lab selection")
+        << "FormHello" << QSize(536, 348) << "Здравствуйте !" << QColor(0xD4, 0xD0, 0xC8);
     QTest::newRow("theory") << "FormMenu" << QSize(531, 354) << "" << QColor(0xFF, 0x80, 0x80);
-    QTest::newRow("result") << "FormOzenka" << QSize(523, 348) << "Результат" << QColor(0xE6, 0xF9, 0xF2);
+    QTest::newRow("result") << "FormOzenka" << QSize(523, 348) << "Результат"
+                            << QColor(0xE6, 0xF9, 0xF2);
     QTest::newRow("test") << "FormTest2" << QSize(536, 348) << "Тест" << QColor(0x32, 0x63, 0x63);
-    QTest::newRow("about") << "FormAbout" << QSize(435, 257) << "О программе" << QColor(0x80, 0xFF, 0xFF);
+    QTest::newRow("about") << "FormAbout" << QSize(435, 257) << "О программе"
+                           << QColor(0x80, 0xFF, 0xFF);
 }
 
 void WindowsTest::windowSet()
@@ -178,10 +183,17 @@ void WindowsTest::labChoice_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("nomer");
     QTest::addColumn<QString>("title");
-    QTest::newRow("lab 1") << "BitBtnLab1" << "1" << "Форматы сигнальных единиц";
-    QTest::newRow("lab 2") << "BitBtnLab2" << "2" << "Процедура вхождения в связь (фазирование)";
-    QTest::newRow("lab 3") << "BitBtnLab3" << "3" << "Метод превентивного циклического повторения";
-    QTest::newRow("lab 4 keeps its outer spaces") << "BitBtnLab4" << "4"
+    QTest::newRow("lab 1") << "BitBtnLab1"
+                           << "1"
+                           << "Форматы сигнальных единиц";
+    QTest::newRow("lab 2") << "BitBtnLab2"
+                           << "2"
+                           << "Процедура вхождения в связь (фазирование)";
+    QTest::newRow("lab 3") << "BitBtnLab3"
+                           << "3"
+                           << "Метод превентивного циклического повторения";
+    QTest::newRow("lab 4 keeps its outer spaces") << "BitBtnLab4"
+                                                  << "4"
                                                   << " Основной (базовый) метод защиты от ошибок ";
 }
 
@@ -204,9 +216,15 @@ void WindowsTest::registrationWarning_data()
     QTest::addColumn<QString>("soname");
     QTest::addColumn<QString>("group");
     QTest::addColumn<QString>("focused");
-    QTest::newRow("both empty: the group edit") << "" << "" << "EditGroup";
-    QTest::newRow("surname empty") << "" << "21" << "EditSoname";
-    QTest::newRow("group empty") << "ИВАНОВ" << "" << "EditGroup";
+    QTest::newRow("both empty: the group edit") << ""
+                                                << ""
+                                                << "EditGroup";
+    QTest::newRow("surname empty") << ""
+                                   << "21"
+                                   << "EditSoname";
+    QTest::newRow("group empty") << "ИВАНОВ"
+                                 << ""
+                                 << "EditGroup";
 }
 
 void WindowsTest::registrationWarning()
@@ -277,7 +295,9 @@ void WindowsTest::labChoiceStopsTheTestClock()
 
 void WindowsTest::openTheory(int n, std::function<void()> inside)
 {
-    QTest::mouseClick(Child<QPushButton>(FormHello, QByteArray("BitBtnLab") + QByteArray::number(n)), Qt::LeftButton);
+    QTest::mouseClick(
+        Child<QPushButton>(FormHello, QByteArray("BitBtnLab") + QByteArray::number(n)),
+        Qt::LeftButton);
     FormHello->EditSoname->setText(QStringLiteral("ИВАНОВ"));
     FormHello->EditGroup->setText(QStringLiteral("С-21"));
     QTimer::singleShot(0, [inside] {
@@ -294,15 +314,16 @@ void WindowsTest::theoryWindowToolBar()
         QVERIFY(!FormHello->isVisible());
         QStringList captions;
         for (int i = 1; i <= 5; ++i) {
-            auto* b = Child<QToolButton>(FormMenu, QByteArray("ToolButton") + QByteArray::number(i));
+            auto* b
+                = Child<QToolButton>(FormMenu, QByteArray("ToolButton") + QByteArray::number(i));
             captions << b->text();
             QCOMPARE(b->size(), QSize(103, 39));
             QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
             QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
             QCOMPARE(b->mapTo(FormMenu->ToolBar1, QPoint(0, 0)).x(), 103 * (i - 1));
         }
-        QCOMPARE(captions,
-            QStringList({ "     Теория       ", "Тест !", "Оценка", "Про...", "Выход" }));
+        QCOMPARE(
+            captions, QStringList({ "     Теория       ", "Тест !", "Оценка", "Про...", "Выход" }));
         QVERIFY(FormMenu->ToolButton1->isChecked());
         QTest::mouseClick(FormMenu->ToolButton1, Qt::LeftButton);
         QVERIFY2(FormMenu->ToolButton1->isChecked(), "the theory button stays pressed");
@@ -314,9 +335,12 @@ void WindowsTest::theoryCaptions_data()
     QTest::addColumn<int>("lab");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("page");
-    QTest::newRow("lab 1") << 1 << "Форматы сигнальных единиц" << "ScrollBoxSU";
-    QTest::newRow("lab 2 is shown as Фазирование") << 2 << "Фазирование" << "ScrollBoxFasir";
-    QTest::newRow("lab 3") << 3 << "Метод превентивного циклического повторения" << "ScrollBoxPCP";
+    QTest::newRow("lab 1") << 1 << "Форматы сигнальных единиц"
+                           << "ScrollBoxSU";
+    QTest::newRow("lab 2 is shown as Фазирование") << 2 << "Фазирование"
+                                                   << "ScrollBoxFasir";
+    QTest::newRow("lab 3") << 3 << "Метод превентивного циклического повторения"
+                           << "ScrollBoxPCP";
     QTest::newRow("lab 4 without outer spaces") << 4 << "Основной (базовый) метод защиты от ошибок"
                                                 << "ScrollBoxBase";
 }
@@ -353,7 +377,8 @@ void WindowsTest::resultWindowDesignTexts()
         QTest::mouseClick(FormMenu->ToolButton3, Qt::LeftButton);
         QCOMPARE(shown, QStringList({ "XXX", "XXX", "0", "0", "00:00", "0" }));
         QVERIFY(FormMenu->isVisible());
-        QCOMPARE(FormOzenka->windowTitle(), QStringLiteral("Метод превентивного циклического повторения"));
+        QCOMPARE(FormOzenka->windowTitle(),
+            QStringLiteral("Метод превентивного циклического повторения"));
     });
 }
 

@@ -509,7 +509,8 @@ void Chart::paintEvent(QPaintEvent* event)
 // on white read on every backdrop and every drawing under them.
 void Chart::PaintFocusFrame(QPainter& painter) const
 {
-    const QRect frame = rect().adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1);
+    const QRect frame
+        = rect().adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1);
     painter.save();
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::white, 0));

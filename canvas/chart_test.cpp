@@ -2,8 +2,8 @@
 #include "canvas/Projection.h"
 #include "ui/Fonts.h"
 
-#include <QFontMetrics>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QSignalSpy>
@@ -682,15 +682,16 @@ void ChartTest::focusFrameShowsOnlyWithTheFocus()
     const int inset = Chart::kFocusInset;
     // Design pixels that differ between two grabs along a line from `from`, `length` steps of
     // `step` (read at the top-left device pixel of each).
-    const auto changed = [](const QImage& a, const QImage& b, QPoint from, QPoint step, int length) {
-        const qreal ratio = a.devicePixelRatio();
-        int n = 0;
-        for (int i = 0; i < length; ++i, from += step) {
-            const QPoint at = (QPointF(from) * ratio).toPoint();
-            n += a.pixelColor(at) != b.pixelColor(at);
-        }
-        return n;
-    };
+    const auto changed
+        = [](const QImage& a, const QImage& b, QPoint from, QPoint step, int length) {
+              const qreal ratio = a.devicePixelRatio();
+              int n = 0;
+              for (int i = 0; i < length; ++i, from += step) {
+                  const QPoint at = (QPointF(from) * ratio).toPoint();
+                  n += a.pixelColor(at) != b.pixelColor(at);
+              }
+              return n;
+          };
 
     QTest::keyClick(other, Qt::Key_Tab);
     QVERIFY(chart->hasFocus());

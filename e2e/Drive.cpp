@@ -3,7 +3,6 @@
 #include "app/Labs_Hello.h"
 #include "app/Menu_Teoria.h"
 #include "app/Startup.h"
-
 #include "canvas/Chart.h"
 #include "test/Ozenka_SU.h"
 #include "test/Test2.h"

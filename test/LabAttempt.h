@@ -8,7 +8,8 @@
 // What the test and result windows read of the lab attempt. The lab selection window holds the
 // lab number, surname and group in its controls and the theory window is the test window's
 // place; start-up points this record at them.
-struct LabAttempt {
+struct LabAttempt
+{
     QPointer<QLabel> LabelNomer;
     QPointer<QLineEdit> EditSoname;
     QPointer<QLineEdit> EditGroup;

@@ -215,7 +215,8 @@ QWidget* TheoryPages::Make(const Page& page, const ControlDesign& c)
         return label;
     }
     case Kind::Picture: {
-        auto* picture = new ui::Picture(parent, QString::fromLatin1(c.picture), ui::Picture::Natural);
+        auto* picture
+            = new ui::Picture(parent, QString::fromLatin1(c.picture), ui::Picture::Natural);
         picture->setAccessibleDescription(Text(c.shows));
         return picture;
     }

@@ -8,7 +8,6 @@
 #include "ui/Controls.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -16,6 +15,7 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <QTextBlock>
+#include <algorithm>
 
 using namespace theory;
 using namespace theory::testing;
@@ -792,9 +792,9 @@ void TheoryPagesTest::pictureCutEquallyWhenNarrow()
             (picture->width() - natural.width()) / 2, (picture->height() - natural.height()) / 2);
         QVERIFY(std::abs(origin.x() * 2 + natural.width() - picture->width()) <= 1);
         QString where;
-        QVERIFY2(
-            Matches(Shown(picture, window.Design(1).color), Natural(picture, window.Design(1).color),
-                origin, ui::ColorFromBgr(window.Design(1).color), &where),
+        QVERIFY2(Matches(Shown(picture, window.Design(1).color),
+                     Natural(picture, window.Design(1).color), origin,
+                     ui::ColorFromBgr(window.Design(1).color), &where),
             qPrintable(QLatin1String(name) + QLatin1Char(' ') + where));
     }
 }
@@ -811,8 +811,9 @@ void TheoryPagesTest::pictureWholeAndCentredWhenWide()
         (picture->width() - natural.width()) / 2, (picture->height() - natural.height()) / 2);
     QVERIFY(origin.x() > 100);
     QString where;
-    QVERIFY2(Matches(Shown(picture, window.Design(1).color), Natural(picture, window.Design(1).color),
-                 origin, ui::ColorFromBgr(window.Design(1).color), &where),
+    QVERIFY2(
+        Matches(Shown(picture, window.Design(1).color), Natural(picture, window.Design(1).color),
+            origin, ui::ColorFromBgr(window.Design(1).color), &where),
         qPrintable(where));
 }
 

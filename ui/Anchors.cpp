@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
-
 #include <cmath>
 
 namespace ui {
@@ -12,20 +11,23 @@ namespace ui {
 namespace {
 
 // One axis of a placement: the control's position and extent as set, and the parent's extent then.
-struct Span {
+struct Span
+{
     int pos = 0;
     int len = 0;
     int parentLen = 0;
     bool operator==(const Span&) const = default;
 };
 
-struct Placement {
+struct Placement
+{
     Span x, y;
     Anchors anchors;
 };
 
 // One keeper per parent: holds the placements of its children and follows the parent's resizes.
-class AnchorKeeper : public QObject {
+class AnchorKeeper : public QObject
+{
 public:
     explicit AnchorKeeper(QWidget* parent)
         : QObject(parent)
@@ -105,7 +107,8 @@ private:
         int x = p.x.pos, w = p.x.len;
         int y = p.y.pos, h = p.y.len;
         axis(x, w, p.x.parentLen, now.width(), p.anchors & Anchor::Left, p.anchors & Anchor::Right);
-        axis(y, h, p.y.parentLen, now.height(), p.anchors & Anchor::Top, p.anchors & Anchor::Bottom);
+        axis(
+            y, h, p.y.parentLen, now.height(), p.anchors & Anchor::Top, p.anchors & Anchor::Bottom);
         return QRect(x, y, w, h);
     }
 

@@ -19,7 +19,8 @@ Q_DECLARE_FLAGS(Anchors, Anchor)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Anchors)
 
 inline constexpr Anchors kLeftTop = Anchors(Anchor::Left) | Anchor::Top;
-inline constexpr Anchors kAllSides = Anchors(Anchor::Left) | Anchor::Top | Anchor::Right | Anchor::Bottom;
+inline constexpr Anchors kAllSides
+    = Anchors(Anchor::Left) | Anchor::Top | Anchor::Right | Anchor::Bottom;
 
 // Places `w` at `bounds` within its parent and keeps it anchored from then on. On an axis where
 // both sides are anchored the control stretches with the parent; where one is, it keeps its

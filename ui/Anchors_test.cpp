@@ -6,7 +6,8 @@
 using ui::Anchor;
 using ui::Anchors;
 
-class AnchorsTest : public QObject {
+class AnchorsTest : public QObject
+{
     Q_OBJECT
 private slots:
     void follow_data();

@@ -141,7 +141,8 @@ namespace {
 constexpr char kAutoSize[] = "oks7AutoSize";
 
 // One character for one (the simple case mapping), so the cursor stays where it was.
-class UpperCase : public QValidator {
+class UpperCase : public QValidator
+{
 public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override
@@ -152,7 +153,8 @@ public:
     }
 };
 
-class CoverWatch : public QObject {
+class CoverWatch : public QObject
+{
 public:
     explicit CoverWatch(QWidget* cover)
         : QObject(cover)

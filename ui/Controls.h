@@ -6,7 +6,6 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
-
 #include <memory>
 #include <optional>
 #include <utility>
@@ -17,7 +16,8 @@ class QSvgRenderer;
 namespace ui {
 
 // A frame drawn as two-tone lines, lowered (shadow top and left) or raised.
-class Bevel : public QWidget {
+class Bevel : public QWidget
+{
     Q_OBJECT
 public:
     enum Kind { Lowered, Raised };
@@ -32,7 +32,8 @@ private:
 
 // A picture from the program's resources (SVG). Stretched fills the control; otherwise the
 // picture keeps its natural size, centred, and is cut where the control is smaller.
-class Picture : public QWidget {
+class Picture : public QWidget
+{
     Q_OBJECT
 public:
     enum Mode { Stretched, Natural };

@@ -1,14 +1,14 @@
 #include "Fonts.h"
 
 #include <QStringList>
-
 #include <array>
 
 namespace ui {
 
 namespace {
 
-struct FaceMapping {
+struct FaceMapping
+{
     const char* design;
     const char* installed;
     int stretch;

@@ -18,7 +18,8 @@ enum BorderIcon : unsigned {
 // A window of the program: one design colour, design sizes, centred on the screen when first
 // shown, and modal showing that survives the window being hidden while it is shown (the theory
 // window hides itself while the test runs, which must not end its modal showing).
-class Form : public QDialog {
+class Form : public QDialog
+{
     Q_OBJECT
 public:
     explicit Form(QWidget* parent = nullptr);

@@ -15,8 +15,8 @@ void MessageDlg(const QString& text, MessageKind kind, QWidget* parent)
 {
     QMessageBox box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Question,
         MessageCaption(kind), text, QMessageBox::Ok, parent);
-    box.setObjectName(kind == MessageKind::Warning ? QStringLiteral("WarningBox")
-                                                   : QStringLiteral("ConfirmBox"));
+    box.setObjectName(
+        kind == MessageKind::Warning ? QStringLiteral("WarningBox") : QStringLiteral("ConfirmBox"));
     box.setTextFormat(Qt::PlainText);
     // Wide enough for its caption, as the system's own message boxes are.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))

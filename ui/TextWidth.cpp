@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QStringList>
-
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -20,7 +19,8 @@ namespace ui {
 namespace {
 
 // A FreeType library of its own, so that the interpreter chosen here touches nothing Qt draws.
-class Measurer {
+class Measurer
+{
 public:
     Measurer()
     {
@@ -85,7 +85,8 @@ private:
         FT_Face face = nullptr;
         const QByteArray family = info.family().toUtf8();
         FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+        FcPatternAddString(
+            pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
         FcPatternAddInteger(pattern, FC_WEIGHT, info.bold() ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pattern, FC_SLANT, info.italic() ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);

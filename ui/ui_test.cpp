@@ -4,12 +4,13 @@
 #include "ui/Form.h"
 
 #include <QFile>
-#include <QPushButton>
 #include <QFontInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
-class UiTest : public QObject {
+class UiTest : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase() { ui::InstallFontSubstitutions(); }
@@ -32,7 +33,8 @@ void UiTest::colors_data()
     QTest::addColumn<QColor>("expected");
     QTest::newRow("red is the low byte") << quint32(255) << QColor(255, 0, 0);
     QTest::newRow("blue is the high byte") << quint32(16711680) << QColor(0, 0, 255);
-    QTest::newRow("window colour of the theory window") << quint32(8421631) << QColor(0xFF, 0x80, 0x80);
+    QTest::newRow("window colour of the theory window")
+        << quint32(8421631) << QColor(0xFF, 0x80, 0x80);
     QTest::newRow("bits above 24 are ignored") << quint32(0x01FFCD9B) << QColor(0x9B, 0xCD, 0xFF);
 }
 
@@ -47,9 +49,12 @@ void UiTest::designFacesAreInstalled_data()
 {
     QTest::addColumn<QString>("face");
     QTest::addColumn<QString>("installed");
-    QTest::newRow("Arial") << "Arial" << "Liberation Sans";
-    QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
-    QTest::newRow("Arial Black") << "Arial Black" << "DejaVu Sans";
+    QTest::newRow("Arial") << "Arial"
+                           << "Liberation Sans";
+    QTest::newRow("MS Sans Serif") << "MS Sans Serif"
+                                   << "Liberation Sans";
+    QTest::newRow("Arial Black") << "Arial Black"
+                                 << "DejaVu Sans";
 }
 
 void UiTest::designFacesAreInstalled()

@@ -1,12 +1,10 @@
 #include "QuestionDiagrams.h"
 
 #include "Descriptions.h"
-
-#include <QStringList>
-
 #include "ui/Colors.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <initializer_list>
 
