@@ -16,14 +16,6 @@ namespace canvas {
 
 namespace {
 
-// The design works in pixels at 96 dpi; a point is 1/72 inch. Rounded like the toolkit's MulDiv.
-constexpr int kDesignDpi = 96;
-
-int MulDiv(int value, int numerator, int denominator)
-{
-    return int(std::lround(double(value) * numerator / denominator));
-}
-
 // A positive font height is the cell height (ascent + descent); Qt sizes fonts by the em.
 int PixelSizeForCellHeight(const QString& name, unsigned style, int cellHeight)
 {
@@ -196,12 +188,12 @@ void Chart::ClearChart()
 
 void Chart::SetFontSize(int points)
 {
-    state_.fontHeight = -MulDiv(points, kDesignDpi, 72);
+    state_.fontHeight = -ui::PixelsForPoints(points);
 }
 
 int Chart::FontSize() const
 {
-    return -MulDiv(state_.fontHeight, 72, kDesignDpi);
+    return -ui::PointsForPixels(state_.fontHeight);
 }
 
 void Chart::DrawBox(int left, int right, int top, int bottom, int z0, int z1, bool darkSides)
@@ -448,7 +440,7 @@ const QFont& Chart::FontFor(const ChartState& state) const
     FontKey key { state.fontName, state.fontHeight, state.fontBold };
     if (fontKey_ != key) {
         const unsigned style = state.fontBold ? ui::Bold : ui::Regular;
-        const int height = state.fontHeight == 0 ? -MulDiv(8, kDesignDpi, 72) : state.fontHeight;
+        const int height = state.fontHeight == 0 ? -ui::PixelsForPoints(8) : state.fontHeight;
         const int pixels
             = height < 0 ? -height : PixelSizeForCellHeight(state.fontName, style, height);
         font_ = ui::DesignFont(state.fontName, pixels, style);

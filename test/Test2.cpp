@@ -17,6 +17,7 @@
 #include "ui/Colors.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
+#include "ui/LayoutTable.h"
 #include "ui/MessageBox.h"
 
 #include <QLineEdit>
@@ -29,7 +30,6 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <array>
-#include <cmath>
 
 TFormTest2* FormTest2 = nullptr;
 
@@ -40,35 +40,21 @@ constexpr quint32 kCounterColor = 16777088; // counts and clock
 constexpr quint32 kAnswerColor = 15000804; // the answer edit and the variant list
 
 // Vertical places, heights and font sizes of the two layouts, set in this order.
-enum class Property { Top, Height, FontPoints };
-struct LayoutRow
-{
-    const char* control;
-    Property property;
-    int small;
-    int large;
-};
-constexpr std::array<LayoutRow, 13> kLayout { {
-    { "ChartAnima", Property::Top, 8, 88 },
-    { "CheckListBox1", Property::Top, 192, 286 },
-    { "CheckListBox1", Property::FontPoints, 9, 11 },
-    { "CheckListBox1", Property::Height, 111, 135 },
-    { "Dalee", Property::Top, 312, 451 },
-    { "Dalee1", Property::Top, 312, 451 },
-    { "EditOtvet", Property::Top, 272, 388 },
-    { "ChartImage", Property::Top, 8, 32 },
-    { "LabelVopros", Property::Top, 144, 220 },
-    { "LabelVopros", Property::Height, 137, 145 },
-    { "LabelVopros", Property::FontPoints, 10, 12 },
-    { "LabelVopros2", Property::FontPoints, 8, 12 },
-    { "LabelVopros2", Property::Top, 232, 328 },
+constexpr std::array<ui::LayoutRow, 13> kLayout { {
+    { "ChartAnima", ui::Setting::Top, 8, 88 },
+    { "CheckListBox1", ui::Setting::Top, 192, 286 },
+    { "CheckListBox1", ui::Setting::FontSize, 9, 11 },
+    { "CheckListBox1", ui::Setting::Height, 111, 135 },
+    { "Dalee", ui::Setting::Top, 312, 451 },
+    { "Dalee1", ui::Setting::Top, 312, 451 },
+    { "EditOtvet", ui::Setting::Top, 272, 388 },
+    { "ChartImage", ui::Setting::Top, 8, 32 },
+    { "LabelVopros", ui::Setting::Top, 144, 220 },
+    { "LabelVopros", ui::Setting::Height, 137, 145 },
+    { "LabelVopros", ui::Setting::FontSize, 10, 12 },
+    { "LabelVopros2", ui::Setting::FontSize, 8, 12 },
+    { "LabelVopros2", ui::Setting::Top, 232, 328 },
 } };
-
-// Font sizes in points become pixel heights at 96 dpi, as the design's screen had.
-int PointsToPixels(int points)
-{
-    return int(std::lround(points * 96.0 / 72.0));
-}
 
 // Rows of the variant list are as high as the list's font needs: 15 at the design's 9 points.
 // A variant's whole row is its tick box: a click on the text ticks it or takes the tick away as
@@ -576,30 +562,11 @@ void TFormTest2::ChartAnimaClick()
 
 void TFormTest2::ApplyLayout(bool large)
 {
-    for (const LayoutRow& row : kLayout) {
-        auto* w = findChild<QWidget*>(QLatin1String(row.control), Qt::FindDirectChildrenOnly);
-        Q_ASSERT(w);
-        const int value = large ? row.large : row.small;
-        QRect bounds = w->geometry();
-        switch (row.property) {
-        case Property::Top:
-            bounds.moveTop(value);
-            ui::MoveAnchored(w, bounds);
-            break;
-        case Property::Height:
-            bounds.setHeight(value);
-            ui::MoveAnchored(w, bounds);
-            break;
-        case Property::FontPoints: {
-            QFont font = w->font();
-            font.setPixelSize(PointsToPixels(value));
-            if (auto* list = qobject_cast<QListWidget*>(w))
-                SetRowHeightFor(list, font);
-            w->setFont(font);
-            break;
-        }
-        }
-    }
+    ui::ApplyLayout(this, kLayout, large, [](QWidget* w, int points) {
+        if (auto* list = qobject_cast<QListWidget*>(w))
+            SetRowHeightFor(list, ui::FontAtPoints(list->font(), points));
+        ui::SetFontPoints(w, points);
+    });
 }
 
 void DrawQuestionImage(canvas::Chart& ChartImage, const vopr& question)

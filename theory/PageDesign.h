@@ -4,6 +4,7 @@
 #include "ui/Anchors.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
+#include "ui/LayoutTable.h"
 
 #include <QRect>
 #include <array>
@@ -60,23 +61,6 @@ struct ControlDesign
     Handler click = nullptr; // surfaces and buttons
 };
 
-enum class Setting {
-    FontSize, // points; a text block also takes the line height that goes with the size
-    Height,
-    Top,
-};
-
-// One assignment of a resize handler. `below` names a control whose (already set) top the value
-// is added to, for a button that stays a fixed distance under its surface.
-struct LayoutStep
-{
-    const char* control;
-    Setting setting;
-    int compact;
-    int large;
-    const char* below = nullptr;
-};
-
 struct PageDesign
 {
     const char* box; // object name of the scroll box
@@ -84,7 +68,7 @@ struct PageDesign
     std::span<const ControlDesign> controls; // in creation order
     const char* reference; // the text block whose width chooses the layout
     int threshold; // the large layout from this width on
-    std::span<const LayoutStep> layout; // in order of setting
+    std::span<const ui::LayoutRow> layout; // in order of setting
     Handler resize;
     std::optional<quint32> scrollBarColor = std::nullopt;
 };
@@ -98,18 +82,6 @@ const PageDesign& PageBase();
 inline std::array<const PageDesign*, 4> AllPages()
 {
     return { &PageSU(), &PageFasir(), &PagePCP(), &PageBase() };
-}
-
-// Design font sizes are points at 96 dpi; widgets take pixels. Rounded like the toolkit (8 pt is
-// 11 px).
-constexpr int PixelsForPoints(int points)
-{
-    return (points * 96 + 36) / 72;
-}
-
-constexpr int PointsForPixels(int pixels)
-{
-    return (pixels * 72 + 48) / 96;
 }
 
 // The line grid of text blocks: 13 px for the compact sizes (8 and 9 pt), 20 px for 12 pt. The

@@ -107,14 +107,14 @@ constexpr ControlDesign kControls[] = {
 };
 
 // In order of setting; the button stays 237 px under the top of its surface.
-constexpr LayoutStep kLayout[] = {
-    { "Label5", Setting::Top, 8, 8 },
-    { "Memo16", Setting::FontSize, 8, 12 },
-    { "Memo16", Setting::Top, 40, 40 },
-    { "Memo16", Setting::Height, 671, 1016 },
-    { "Edit9", Setting::Top, 160, 232 },
-    { "ChartBase", Setting::Top, 697, 1049 },
-    { "BBBase", Setting::Top, 237, 237, "ChartBase" },
+constexpr ui::LayoutRow kLayout[] = {
+    { "Label5", ui::Setting::Top, 8, 8 },
+    { "Memo16", ui::Setting::FontSize, 8, 12 },
+    { "Memo16", ui::Setting::Top, 40, 40 },
+    { "Memo16", ui::Setting::Height, 671, 1016 },
+    { "Edit9", ui::Setting::Top, 160, 232 },
+    { "ChartBase", ui::Setting::Top, 697, 1049 },
+    { "BBBase", ui::Setting::Top, 237, 237, "ChartBase" },
 };
 
 constexpr PageDesign kPageBase {

@@ -92,14 +92,14 @@ constexpr ControlDesign kControls[] = {
 };
 
 // In order of setting; the button stays 234 px under the top of its surface.
-constexpr LayoutStep kLayout[] = {
-    { "Label4", Setting::Top, 0, 0 },
-    { "Memo15", Setting::FontSize, 8, 12 },
-    { "Memo15", Setting::Top, 56, 56 },
-    { "Memo15", Setting::Height, 454, 703 },
-    { "Edit8", Setting::Top, 172, 236 },
-    { "ChartPCP", Setting::Top, 499, 747 },
-    { "BBPCP", Setting::Top, 234, 234, "ChartPCP" },
+constexpr ui::LayoutRow kLayout[] = {
+    { "Label4", ui::Setting::Top, 0, 0 },
+    { "Memo15", ui::Setting::FontSize, 8, 12 },
+    { "Memo15", ui::Setting::Top, 56, 56 },
+    { "Memo15", ui::Setting::Height, 454, 703 },
+    { "Edit8", ui::Setting::Top, 172, 236 },
+    { "ChartPCP", ui::Setting::Top, 499, 747 },
+    { "BBPCP", ui::Setting::Top, 234, 234, "ChartPCP" },
 };
 
 constexpr PageDesign kPagePCP {

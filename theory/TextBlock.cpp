@@ -1,6 +1,7 @@
 #include "TextBlock.h"
 
 #include "PageDesign.h"
+#include "ui/Fonts.h"
 
 #include <QEvent>
 #include <QScrollBar>
@@ -59,14 +60,12 @@ QStringList TextBlock::Lines() const
 
 void TextBlock::SetFontSize(int points)
 {
-    QFont f = font();
-    f.setPixelSize(PixelsForPoints(points));
-    setFont(f); // the font change lays the grid again
+    ui::SetFontPoints(this, points); // the font change lays the grid again
 }
 
 int TextBlock::FontSize() const
 {
-    return PointsForPixels(font().pixelSize());
+    return ui::PointsForPixels(font().pixelSize());
 }
 
 int TextBlock::TabStop() const

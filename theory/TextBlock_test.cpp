@@ -123,7 +123,7 @@ void TextBlockTest::lineGrid()
     QVERIFY(QTest::qWaitForWindowExposed(&block));
     block.setFont(ui::DesignFont(face, 11));
     block.SetFontSize(points);
-    QCOMPARE(block.font().pixelSize(), theory::PixelsForPoints(points));
+    QCOMPARE(block.font().pixelSize(), ui::PixelsForPoints(points));
     QCOMPARE(block.FontSize(), points);
     QCOMPARE(block.LineHeight(), lineHeight);
     // Short lines, empty lines and one too long for the block, which wraps onto further lines.

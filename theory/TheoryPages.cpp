@@ -298,33 +298,17 @@ QWidget* TheoryPages::Control(const Page& page, const char* name)
 
 void TheoryPages::ApplyLayout(Page& page, bool large)
 {
-    for (const LayoutStep& step : page.design->layout) {
-        QWidget* w = Control(page, step.control);
-        const int value = (large ? step.large : step.compact)
-            + (step.below ? Control(page, step.below)->y() : 0);
-        QRect r = w->geometry();
-        switch (step.setting) {
-        case Setting::FontSize:
-            if (auto* block = qobject_cast<TextBlock*>(w)) {
-                block->SetFontSize(value);
-            } else {
-                QFont f = w->font();
-                f.setPixelSize(PixelsForPoints(value));
-                w->setFont(f);
-                if (auto* label = qobject_cast<QLabel*>(w))
-                    FitStaticText(label, DesignOf(*page.design, step.control),
-                        page.content->width() - page.designWidth);
-            }
-            continue;
-        case Setting::Height:
-            r.setHeight(value);
-            break;
-        case Setting::Top:
-            r.moveTop(value);
-            break;
+    ui::ApplyLayout(page.content, page.design->layout, large, [&page](QWidget* w, int points) {
+        // A text block lays its line grid for the size; a static text is sized to its text again.
+        if (auto* block = qobject_cast<TextBlock*>(w)) {
+            block->SetFontSize(points);
+            return;
         }
-        ui::MoveAnchored(w, r);
-    }
+        ui::SetFontPoints(w, points);
+        if (auto* label = qobject_cast<QLabel*>(w))
+            FitStaticText(label, DesignOf(*page.design, w->objectName().toLatin1().constData()),
+                page.content->width() - page.designWidth);
+    });
     FitContentHeight(page);
     FollowViewport(page);
 }

@@ -127,7 +127,7 @@ QRect Created(const PagesWindow& window, int lab, const ControlDesign& c)
 
 int PointsOf(QWidget* w)
 {
-    return PointsForPixels(w->font().pixelSize());
+    return ui::PointsForPixels(w->font().pixelSize());
 }
 
 // Records what the layout changes, in the order it happens: fonts, tops and heights.

@@ -1,6 +1,7 @@
 #include "Fonts.h"
 
 #include <QStringList>
+#include <QWidget>
 #include <array>
 
 namespace ui {
@@ -76,6 +77,17 @@ QFont DesignFont(const QString& face, int pixelHeight, unsigned style)
     font.setStrikeOut(false);
     font.setStretch(DesignStretch(face, style));
     return font;
+}
+
+QFont FontAtPoints(QFont font, int points)
+{
+    font.setPixelSize(PixelsForPoints(points));
+    return font;
+}
+
+void SetFontPoints(QWidget* w, int points)
+{
+    w->setFont(FontAtPoints(w->font(), points));
 }
 
 QFont DefaultFont()

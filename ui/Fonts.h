@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+class QWidget;
+
 namespace ui {
 
 // The design names its faces "MS Sans Serif", "Arial", "Arial Black" and "System". Each is mapped
@@ -15,6 +17,33 @@ enum FontStyle : unsigned {
     Italic = 2,
     Underline = 4,
 };
+
+namespace detail {
+// value / divisor (divisor > 0), rounded half away from zero.
+constexpr int DivideRounded(int value, int divisor)
+{
+    return value >= 0 ? (value + divisor / 2) / divisor : -((divisor / 2 - value) / divisor);
+}
+} // namespace detail
+
+// Design font sizes are points at 96 dpi (a point is 1/72 inch); widgets take pixels. Rounded half
+// away from zero, as the design's toolkit rounded (7 pt is 9 px, 8 pt is 11 px); a negative size
+// stays negative, as a chart keeps its character heights.
+constexpr int PixelsForPoints(int points)
+{
+    return detail::DivideRounded(points * 96, 72);
+}
+
+constexpr int PointsForPixels(int pixels)
+{
+    return detail::DivideRounded(pixels * 72, 96);
+}
+
+// `font` at a size in points.
+QFont FontAtPoints(QFont font, int points);
+
+// Gives `w` its own font at a size in points; face and style stay.
+void SetFontPoints(QWidget* w, int points);
 
 // The one size of the "System" face, in pixels of character height.
 inline constexpr int kSystemPixelHeight = 13;

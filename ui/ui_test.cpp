@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 
 class UiTest : public QObject
 {
@@ -20,6 +21,10 @@ private slots:
     void designFacesAreInstalled();
     void systemFaceHasOneSize_data();
     void systemFaceHasOneSize();
+    void pointsToPixels_data();
+    void pointsToPixels();
+    void pixelsToPoints_data();
+    void pixelsToPoints();
     void outerSizeLeavesClientArea();
     void autoSizedLabelFollowsItsText();
     void escapeDoesNotCloseAWindow();
@@ -81,6 +86,43 @@ void UiTest::systemFaceHasOneSize()
     QCOMPARE(font.pixelSize(), ui::kSystemPixelHeight);
     QVERIFY(font.bold());
     QCOMPARE(ui::DesignFont("Arial", asked).pixelSize(), asked);
+}
+
+void UiTest::pointsToPixels_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("pixels");
+    // Every size the layouts use, and a chart's negative heights, which round away from zero too.
+    const std::pair<int, int> sizes[] = { { 7, 9 }, { 8, 11 }, { 9, 12 }, { 10, 13 }, { 11, 15 },
+        { 12, 16 }, { 14, 19 }, { 0, 0 }, { -8, -11 }, { -10, -13 } };
+    for (const auto& [points, pixels] : sizes)
+        QTest::addRow("%d pt", points) << points << pixels;
+}
+
+void UiTest::pointsToPixels()
+{
+    QFETCH(int, points);
+    QFETCH(int, pixels);
+    QCOMPARE(ui::PixelsForPoints(points), pixels);
+}
+
+void UiTest::pixelsToPoints_data()
+{
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("points");
+    QTest::newRow("11 px") << 11 << 8;
+    QTest::newRow("13 px") << 13 << 10;
+    QTest::newRow("a half point up: 14 px") << 14 << 11;
+    QTest::newRow("a half point away from zero: -14 px") << -14 << -11;
+    QTest::newRow("16 px") << 16 << 12;
+    QTest::newRow("-2 px") << -2 << -2;
+}
+
+void UiTest::pixelsToPoints()
+{
+    QFETCH(int, pixels);
+    QFETCH(int, points);
+    QCOMPARE(ui::PointsForPixels(pixels), points);
 }
 
 void UiTest::outerSizeLeavesClientArea()
