@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <utility>
 
 TFormHello* FormHello = nullptr;
 
@@ -220,7 +221,7 @@ void TFormHello::BuildRegistration()
 void TFormHello::FormCreate()
 {
     if (FormZast && FormZast->isVisible())
-        SplashHeldMs = HoldSplash();
+        SplashHeldMs = HoldSplash(std::exchange(FormZast->WhileHeld, {}));
 }
 
 void TFormHello::ShowRegistration()

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QTimer>
 #include <memory>
 
 int SplashHeldMs = 0;
@@ -79,21 +80,34 @@ void InitApplication()
 void CreateWindowSet(bool withSplash)
 {
     WindowSet& set = Windows();
+    const auto buildTheRest = [&set] {
+        Keep(set.menu, FormMenu);
+        Keep(set.ozenka, FormOzenka);
+        Keep(set.test2, FormTest2);
+        Keep(set.about, FormAbout);
+    };
     std::unique_ptr<TFormZast> splash;
     if (withSplash) {
         splash = std::make_unique<TFormZast>();
         FormZast = splash.get();
         FormZast->ShowAndPaint();
+        // Built while the lab selection window holds the splash, so that it shows as soon as the
+        // hold ends. The test window's clock starts with the window and its ticks advance the
+        // question chooser, so it waits for the end of the hold, where the window would be made.
+        FormZast->WhileHeld = [&buildTheRest] {
+            buildTheRest();
+            FormTest2->Timer1->stop();
+        };
     }
     Keep(set.hello, FormHello);
     if (splash) {
         FormZast = nullptr;
         splash.reset();
     }
-    Keep(set.menu, FormMenu);
-    Keep(set.ozenka, FormOzenka);
-    Keep(set.test2, FormTest2);
-    Keep(set.about, FormAbout);
+    if (!set.menu)
+        buildTheRest(); // no splash was held
+    else
+        FormTest2->Timer1->start();
 
     LabAttempt& attempt = Attempt();
     attempt.LabelNomer = FormHello->LabelNomer;

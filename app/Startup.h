@@ -6,7 +6,8 @@ class QApplication;
 void InitApplication();
 
 // Builds the window set in start-up order: splash (when asked), FormHello (which holds the
-// splash), then FormMenu, FormOzenka, FormTest2, FormAbout. The windows stay hidden.
+// splash), then FormMenu, FormOzenka, FormTest2, FormAbout, these while the splash is held (the
+// test window's clock then starts when the hold ends). The windows stay hidden.
 void CreateWindowSet(bool withSplash);
 
 // Destroys every window of the set, last created first.

@@ -43,18 +43,21 @@ quint32 SplashHoldMs(quint32 tick)
     return 2000 - tick % 1000;
 }
 
-int HoldSplash()
+int HoldSplash(const std::function<void()>& meanwhile)
 {
     // Whole seconds of the tick count: wait until the current second is the start second + 2.
     // Measured as elapsed time from the start, so a wrap of the tick count cannot prolong it.
     const quint32 start = ui::TickCount();
     const quint32 wait = SplashHoldMs(start);
+    if (meanwhile)
+        meanwhile();
     QEventLoop loop;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    for (quint32 elapsed = 0; elapsed < wait; elapsed = ui::TickCount() - start) {
+    for (quint32 elapsed = ui::TickCount() - start; elapsed < wait;
+         elapsed = ui::TickCount() - start) {
         timer.start(int(wait - elapsed));
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }

@@ -8,6 +8,7 @@
 #include "test/TestState.h"
 #include "testsupport/Input.h"
 #include "ui/Form.h"
+#include "ui/TickCount.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -57,6 +58,7 @@ private slots:
     void splashHold_data();
     void splashHold();
     void splashIsShownWhileTheLabWindowIsBuilt();
+    void workWhileTheSplashIsHeldDoesNotProlongIt();
     void windowsAreCentred();
     void tabOrderAndCursors();
     void windowSet_data();
@@ -112,6 +114,27 @@ void WindowsTest::splashIsShownWhileTheLabWindowIsBuilt()
     QVERIFY(!FormZast);
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY(w->objectName() != QStringLiteral("FormZast"));
+    QVERIFY(FormMenu && FormOzenka && FormTest2 && FormAbout);
+    // The test window's clock starts when the hold is over, not during it: a tick in the hold
+    // would advance the question chooser.
+    QVERIFY(FormTest2->Timer1->isActive());
+    QVERIFY(FormTest2->Timer1->remainingTime() > 900);
+}
+
+void WindowsTest::workWhileTheSplashIsHeldDoesNotProlongIt()
+{
+    int runs = 0;
+    quint32 start = 0;
+    const int held = HoldSplash([&] {
+        ++runs;
+        start = ui::TickCount();
+        QTest::qSleep(300);
+    });
+    QCOMPARE(runs, 1);
+    // The hold ends where it would have ended without the work, not the work's time later.
+    const int expected = int(SplashHoldMs(start));
+    QVERIFY2(held >= expected - 20 && held < expected + 150,
+        qPrintable(QStringLiteral("held %1 ms, the clock asked for %2").arg(held).arg(expected)));
 }
 
 void WindowsTest::windowsAreCentred()
