@@ -195,17 +195,17 @@ constexpr std::u16string_view kMemo13[] = {
 
 // clang-format on
 
-constexpr quint32 kPage = 12040191;
+constexpr quint32 kPage = 12040191; // 0x00BBGGRR: pale pink, RGB FFB7B7
 constexpr FontDesign kText { "MS Sans Serif", 11 };
 constexpr FontDesign kButton { "MS Sans Serif", 11, ui::Bold };
 
 constexpr canvas::ChartBackdrop kChart2Backdrop {
-    .backWallColor = 15461355,
+    .backWallColor = 15461355, // light grey, RGB EBEBEB
     .borderWidth = 1,
 };
 
 constexpr canvas::ChartBackdrop kChart1Backdrop {
-    .panelColor = 15658734,
+    .panelColor = 15658734, // light grey, RGB EEEEEE
     .backWallColor = std::nullopt,
 };
 

@@ -46,10 +46,10 @@ constexpr std::u16string_view kMemo15[] = {
 
 // clang-format on
 
-constexpr quint32 kPage = 12040191;
+constexpr quint32 kPage = 12040191; // 0x00BBGGRR: pale pink, RGB FFB7B7
 
 constexpr canvas::ChartBackdrop kChartPCPBackdrop {
-    .panelColor = 15658734,
+    .panelColor = 15658734, // light grey, RGB EEEEEE
     .backWallColor = std::nullopt,
 };
 

@@ -143,7 +143,7 @@ constexpr std::u16string_view kMemo11[] = {
 
 // clang-format on
 
-constexpr quint32 kPage = 12040191;
+constexpr quint32 kPage = 12040191; // 0x00BBGGRR: pale pink, RGB FFB7B7
 constexpr FontDesign kText { "MS Sans Serif", 12 };
 
 constexpr ControlDesign Memo(const char* name, QRect bounds, Lines lines)
@@ -172,7 +172,7 @@ constexpr ControlDesign kControls[] = {
         .kind = Kind::Title,
         .bounds = { 20, 0, 469, 23 },
         .font = { "Arial Black", 15, ui::Underline },
-        .color = 4194432,
+        .color = 4194432, // dark purple, RGB 800040
         .text = u"Функции и коды полей сигнальных единиц" },
     Image("Image1", { 8, 152, 485, 81 }, ":/theory/msu_format.svg",
         u"Поля MSU в порядке передачи: флаг F (8 бит), BSN (7), BIB (1), FSN (7), FIB (1), LI (6), "
@@ -280,7 +280,7 @@ constexpr PageDesign kPageSU {
     .threshold = 500,
     .layout = kLayout,
     .resize = &TheoryPages::ScrollBoxSUResize,
-    .scrollBarColor = 12303359,
+    .scrollBarColor = 12303359, // pale pink, RGB FFBBBB
 };
 
 } // namespace

@@ -12,8 +12,8 @@ namespace theory {
 
 namespace {
 
-constexpr quint32 kPointA = 15923686;
-constexpr quint32 kPointB = 15924986;
+constexpr quint32 kPointA = 15923686; // 0x00BBGGRR: near-white green, RGB E6F9F2
+constexpr quint32 kPointB = 15924986; // near-white yellow, RGB FAFEF2
 
 struct Label
 {

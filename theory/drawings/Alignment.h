@@ -12,7 +12,7 @@ class Chart;
 
 namespace theory {
 
-inline constexpr quint32 kChart1Panel = 15658734; // the brush of the whole animation
+inline constexpr quint32 kChart1Panel = 15658734; // light grey, RGB EEEEEE: the whole animation
 
 // The empty time diagram on Chart1: points A and B with their controls and the four double time
 // lines. Sets no font; leaves the pen maroon.

@@ -13,9 +13,9 @@ class Chart;
 
 namespace theory {
 
-// Colours of the signal-unit paths on Chart2.
-inline constexpr quint32 kChart2Back = 15461355; // the back colour: every erasure
-inline constexpr quint32 kFieldFill = 15923686; // a field cell
+// Colours of the signal-unit paths on Chart2, 0x00BBGGRR.
+inline constexpr quint32 kChart2Back = 15461355; // light grey, RGB EBEBEB: every erasure
+inline constexpr quint32 kFieldFill = 15923686; // near-white green, RGB E6F9F2: a field cell
 inline constexpr quint32 kPulseColour = 10; // a hand-over pulse: practically black
 
 // The two columns of field cells: sending on the left, receiving on the right.
