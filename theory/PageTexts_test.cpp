@@ -44,7 +44,7 @@ class PageTextsTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { InitLikeTheProgram(); }
+    void initTestCase() { testsupport::LookLikeTheProgram(); }
 
     void trickyLines_data();
     void trickyLines();

@@ -227,7 +227,7 @@ class TheoryPagesTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { InitLikeTheProgram(); }
+    void initTestCase() { testsupport::LookLikeTheProgram(); }
 
     void compactAtCreation_data();
     void compactAtCreation();
