@@ -7,7 +7,7 @@
 #include "test/Ozenka_SU.h"
 #include "test/Test2.h"
 #include "test/TestState.h"
-#include "testsupport/Look.h"
+#include "ui/Look.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +27,7 @@ struct TestStandIns
 
     TestStandIns()
     {
-        testsupport::LookLikeTheProgram();
+        ui::ApplyProgramLook();
         theory->setObjectName(QStringLiteral("FormMenu"));
         theory->SetOuterSize(539, 381);
         ozenka = std::make_unique<TFormOzenka>();

@@ -43,7 +43,7 @@ class AnimationsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { testsupport::LookLikeTheProgram(); }
+    void initTestCase() { ui::ApplyProgramLook(); }
     void clicks_data();
     void clicks();
     void clicksDuringAnAnimationComeAfterIt_data();

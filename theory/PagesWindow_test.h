@@ -3,12 +3,12 @@
 // Test stand-in for the theory window: its client area with the four empty scroll boxes the
 // window makes under its tool bar, and the pages built into them.
 
-#include "testsupport/Look.h"
 #include "theory/PageDesign.h"
 #include "theory/TextBlock.h"
 #include "theory/TheoryPages.h"
 #include "ui/Anchors.h"
 #include "ui/Controls.h"
+#include "ui/Look.h"
 
 #include <QApplication>
 #include <QScrollArea>
