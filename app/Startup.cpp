@@ -9,11 +9,9 @@
 #include "test/Ozenka_SU.h"
 #include "test/ResultKeeper.h"
 #include "test/Test2.h"
-#include "ui/Colors.h"
-#include "ui/Fonts.h"
+#include "ui/Look.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QTimer>
 #include <memory>
 
@@ -66,15 +64,8 @@ void InitApplication()
     QCoreApplication::setApplicationName(QStringLiteral("ОКС №7"));
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.oks7.oks7"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/oks7.svg")));
-    ui::InstallFontSubstitutions();
+    ui::ApplyProgramLook();
     InstallAccessibility();
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
-        QApplication::setStyle(style);
-    QPalette pal = QApplication::palette();
-    pal.setColor(QPalette::Window, ui::ColorFromBgr(ui::bgr::ButtonFace));
-    pal.setColor(QPalette::Button, ui::ColorFromBgr(ui::bgr::ButtonFace));
-    QApplication::setPalette(pal);
-    QApplication::setFont(ui::DefaultFont());
 }
 
 void CreateWindowSet(bool withSplash)

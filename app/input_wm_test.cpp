@@ -10,13 +10,13 @@
 #include "test/TestRun.h"
 #include "test/TestState.h"
 #include "testsupport/Input.h"
+#include "testsupport/WindowManager.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -25,12 +25,7 @@
 
 namespace {
 
-bool Xdotool(const QStringList& args)
-{
-    QProcess xdo;
-    xdo.start(QStringLiteral(OKS7_XDOTOOL), args);
-    return xdo.waitForFinished(5000) && xdo.exitCode() == 0;
-}
+using testsupport::Xdotool;
 
 // Brings the window to the front with the keyboard focus, as a click on its frame would.
 bool Activate(QWidget* window)
@@ -100,7 +95,7 @@ private:
     QListWidget* OpenChoice();
     QPoint RowPoint(QListWidget* list, int row, bool onBox) const;
 
-    QProcess m_windowManager;
+    testsupport::WindowManager m_windowManager;
     std::optional<canvas::ScopedPacer<canvas::InstantPacer>> m_pacer;
 };
 
@@ -108,19 +103,14 @@ void InputWmTest::initTestCase()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs an X display (run under xvfb-run)");
-    m_windowManager.start(QStringLiteral(OKS7_OPENBOX), {});
-    QVERIFY(m_windowManager.waitForStarted());
-    QTest::qWait(500);
+    QVERIFY(m_windowManager.Start());
     InitApplication();
     m_pacer.emplace();
 }
 
 void InputWmTest::cleanupTestCase()
 {
-    if (m_windowManager.state() != QProcess::NotRunning) {
-        m_windowManager.terminate();
-        m_windowManager.waitForFinished(2000);
-    }
+    m_windowManager.Stop();
 }
 
 void InputWmTest::init()
@@ -152,11 +142,12 @@ QListWidget* InputWmTest::OpenChoice()
 
 QPoint InputWmTest::RowPoint(QListWidget* list, int row, bool onBox) const
 {
+    if (onBox)
+        return list->viewport()->mapTo(list, testsupport::CheckPoint(list, row));
+    // The text follows the box, well past its indicator width.
     const QRect r = list->visualItemRect(list->item(row));
     const int indicator = list->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list);
-    // The box is the row's first indicator width past the item margin; the text follows it.
-    const int x = onBox ? r.left() + 3 + indicator / 2 : r.left() + indicator + 60;
-    return list->viewport()->mapTo(list, QPoint(x, r.center().y()));
+    return list->viewport()->mapTo(list, QPoint(r.left() + indicator + 60, r.center().y()));
 }
 
 void InputWmTest::variantRowTicksWhereverClicked_data()

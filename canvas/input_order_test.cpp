@@ -5,6 +5,7 @@
 #include "canvas/Drawing.h"
 #include "canvas/Pacer.h"
 #include "testsupport/Input.h"
+#include "testsupport/WindowManager.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -130,24 +131,19 @@ private slots:
     void inputDuringADrawingIsHandledAfterItInOrder();
 
 private:
-    QProcess windowManager_;
+    testsupport::WindowManager windowManager_;
 };
 
 void InputOrderTest::initTestCase()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs an X display (run under xvfb-run)");
-    windowManager_.start(QStringLiteral(OKS7_OPENBOX), {});
-    QVERIFY(windowManager_.waitForStarted());
-    QTest::qWait(500);
+    QVERIFY(windowManager_.Start());
 }
 
 void InputOrderTest::cleanupTestCase()
 {
-    if (windowManager_.state() != QProcess::NotRunning) {
-        windowManager_.terminate();
-        windowManager_.waitForFinished(2000);
-    }
+    windowManager_.Stop();
 }
 
 void InputOrderTest::inputDuringADrawingIsHandledAfterItInOrder()

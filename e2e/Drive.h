@@ -3,9 +3,9 @@
 // Driving the real window set in-process, as a student would: clicks and keys sent to the
 // controls found by name, modal windows answered from timers while they are up.
 
-#include "canvas/Pacer.h"
 #include "test/banks/banks.h"
 #include "testsupport/Input.h"
+#include "testsupport/Pacers.h"
 
 #include <QObject>
 #include <QPoint>
@@ -73,20 +73,6 @@ VoprKind ShownKind(const TFormTest2& t);
 
 // Whether the test window's controls stand in the large layout (`large`) or the small one.
 bool InLayout(const TFormTest2& t, bool large);
-
-// An instant pacer that calls `onWait` at every wait, where tests make things happen in the middle
-// of a drawing.
-class HookPacer : public canvas::InstantPacer
-{
-public:
-    std::function<void()> onWait;
-    void WaitTicks(int n) override
-    {
-        canvas::InstantPacer::WaitTicks(n);
-        if (n > 0 && onWait)
-            onWait();
-    }
-};
 
 // A test class over a fresh window set for every test function, the lab selection window shown.
 class WindowSetTest : public QObject

@@ -261,7 +261,7 @@ void AccessTest::pressReturnsBeforeTheWindowItOpens()
 // drawing, as a click is.
 void AccessTest::pressDuringADrawingRunsAfterIt()
 {
-    canvas::ScopedPacer<HookPacer> pacer;
+    canvas::ScopedPacer<testsupport::WaitHookPacer> pacer;
     InTheory(2, [&] {
         int waits = 0, testShownWithin = 0;
         pacer->onWait = [&] {

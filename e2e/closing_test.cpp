@@ -75,7 +75,7 @@ private:
     void InTheory(int lab, std::function<void()> inside);
     void InTest(std::function<void()> inside);
 
-    std::optional<canvas::ScopedPacer<e2e::HookPacer>> m_pacer;
+    std::optional<canvas::ScopedPacer<testsupport::WaitHookPacer>> m_pacer;
     bool m_setBuilt = false;
 };
 

@@ -220,7 +220,7 @@ void ResultsRoadTest::road()
 void ResultsRoadTest::Walk(int lab, const std::function<void()>& beforeLastAnswer,
     const std::function<void()>& beforeResultWindow, const std::function<void()>& beforeExit)
 {
-    canvas::ScopedPacer<e2e::HookPacer> pacer;
+    canvas::ScopedPacer<testsupport::WaitHookPacer> pacer;
     ResetProgramEnded();
     When([] { return FormHello && FormHello->isActiveWindow() && FormAbout && !FormZast; },
         [=, this] {

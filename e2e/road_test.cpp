@@ -99,7 +99,7 @@ private:
     Seen m_seen;
     QString m_animation;
     int m_right = 0;
-    e2e::HookPacer* m_pacer = nullptr;
+    testsupport::WaitHookPacer* m_pacer = nullptr;
 };
 
 void RoadTest::typicalRoad_data()
@@ -124,7 +124,7 @@ void RoadTest::typicalRoad()
     QFETCH(int, right);
     QFETCH(QString, theoryCaption);
     m_seen = {};
-    canvas::ScopedPacer<e2e::HookPacer> pacer;
+    canvas::ScopedPacer<testsupport::WaitHookPacer> pacer;
     m_pacer = &*pacer;
     ResetProgramEnded();
 

@@ -325,7 +325,7 @@ private:
     QString m_failure;
     QString m_where;
     bool m_stop = false;
-    e2e::HookPacer* m_pacer = nullptr;
+    testsupport::WaitHookPacer* m_pacer = nullptr;
 
     // The session's expectations.
     QString m_soname, m_group;
@@ -389,7 +389,7 @@ void SoakTest::soak()
     const int only = qEnvironmentVariable("OKS7_SOAK_SESSION").toInt(&single);
     qInfo("soak of lab %d: %d runs, OKS7_SOAK_SEED=0x%llx", lab, runs, m_seed);
 
-    canvas::ScopedPacer<e2e::HookPacer> pacer;
+    canvas::ScopedPacer<testsupport::WaitHookPacer> pacer;
     m_pacer = &*pacer;
     m_pacer->onWait = [this] { OnPlayWait(); };
     m_counts = {};

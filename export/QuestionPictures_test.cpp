@@ -4,6 +4,7 @@
 #include "canvas/Pacer.h"
 #include "canvas/Projection.h"
 #include "test/drawings/QuestionAnimas.h"
+#include "testsupport/Pixels.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 
@@ -14,11 +15,7 @@
 
 namespace {
 
-quint32 BgrAt(const QImage& picture, QPoint p)
-{
-    const QColor c = picture.pixelColor(p);
-    return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16;
-}
+using testsupport::BgrAt;
 
 QImage Rgb32(const QImage& image)
 {

@@ -20,7 +20,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <functional>

@@ -6,9 +6,9 @@
 #include "test/TestRun.h"
 #include "test/TestStandIns.h"
 #include "testsupport/Input.h"
+#include "testsupport/WindowManager.h"
 
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <optional>
@@ -17,10 +17,7 @@ namespace {
 
 void Xdotool(const QStringList& args)
 {
-    QProcess xdo;
-    xdo.start(QStringLiteral(OKS7_XDOTOOL), args);
-    QVERIFY(xdo.waitForFinished(5000));
-    QCOMPARE(xdo.exitCode(), 0);
+    QVERIFY(testsupport::Xdotool(args));
 }
 
 QString Id(QWidget* w)
@@ -39,7 +36,7 @@ private slots:
     void opensInTheTheoryPlaceAndFollowsTheFrame();
 
 private:
-    QProcess m_windowManager;
+    testsupport::WindowManager m_windowManager;
     std::unique_ptr<TestStandIns> m_windows;
     std::optional<canvas::ScopedPacer<canvas::InstantPacer>> m_pacer;
 };
@@ -48,9 +45,7 @@ void Test2WmTest::initTestCase()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs an X display (run under xvfb-run)");
-    m_windowManager.start(QStringLiteral(OKS7_OPENBOX), {});
-    QVERIFY(m_windowManager.waitForStarted());
-    QTest::qWait(500);
+    QVERIFY(m_windowManager.Start());
     m_pacer.emplace();
     m_windows = std::make_unique<TestStandIns>();
 }
@@ -58,10 +53,7 @@ void Test2WmTest::initTestCase()
 void Test2WmTest::cleanupTestCase()
 {
     m_windows.reset();
-    if (m_windowManager.state() != QProcess::NotRunning) {
-        m_windowManager.terminate();
-        m_windowManager.waitForFinished(2000);
-    }
+    m_windowManager.Stop();
 }
 
 void Test2WmTest::opensInTheTheoryPlaceAndFollowsTheFrame()

@@ -7,13 +7,10 @@
 #include "test/Ozenka_SU.h"
 #include "test/Test2.h"
 #include "test/TestState.h"
-#include "ui/Colors.h"
-#include "ui/Fonts.h"
+#include "ui/Look.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyleFactory>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -30,10 +27,7 @@ struct TestStandIns
 
     TestStandIns()
     {
-        ui::InstallFontSubstitutions();
-        if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
-            QApplication::setStyle(style);
-        QApplication::setFont(ui::DefaultFont());
+        ui::ApplyProgramLook();
         theory->setObjectName(QStringLiteral("FormMenu"));
         theory->SetOuterSize(539, 381);
         ozenka = std::make_unique<TFormOzenka>();

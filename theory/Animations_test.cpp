@@ -4,6 +4,7 @@
 
 #include "PagesWindow_test.h"
 #include "canvas/Chart.h"
+#include "testsupport/Pacers.h"
 #include "theory/drawings/Alignment.h"
 #include "theory/drawings/Level2Diagram.h"
 #include "theory/drawings/Methods.h"
@@ -16,6 +17,7 @@
 
 using namespace theory;
 using namespace theory::testing;
+using testsupport::TickProbePacer;
 
 namespace {
 
@@ -41,7 +43,7 @@ class AnimationsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InitLikeTheProgram(); }
+    void initTestCase() { ui::ApplyProgramLook(); }
     void clicks_data();
     void clicks();
     void clicksDuringAnAnimationComeAfterIt_data();
@@ -142,7 +144,7 @@ void AnimationsTest::clicksDuringAnAnimationComeAfterIt()
     }
 
     {
-        canvas::ScopedPacer<ProbePacer> pacer;
+        canvas::ScopedPacer<TickProbePacer> pacer;
         pacer->At(100, [&] { QTest::mouseClick(start, Qt::LeftButton); });
         pacer->At(length + 100, [&] { QCOMPARE(chart->Picture() == finished, false); });
         QTest::mouseClick(start, Qt::LeftButton);
@@ -151,7 +153,7 @@ void AnimationsTest::clicksDuringAnAnimationComeAfterIt()
         QVERIFY(chart->Picture() == finished);
     }
     {
-        canvas::ScopedPacer<ProbePacer> pacer;
+        canvas::ScopedPacer<TickProbePacer> pacer;
         pacer->At(100, [&] { QTest::mouseClick(chart, Qt::LeftButton); });
         QTest::mouseClick(start, Qt::LeftButton);
         QCOMPARE(pacer->Ticks(), length);

@@ -44,7 +44,7 @@ class PageTextsTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { InitLikeTheProgram(); }
+    void initTestCase() { ui::ApplyProgramLook(); }
 
     void trickyLines_data();
     void trickyLines();

@@ -8,26 +8,16 @@
 #include "theory/TheoryPages.h"
 #include "ui/Anchors.h"
 #include "ui/Controls.h"
-#include "ui/Fonts.h"
+#include "ui/Look.h"
 
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyleFactory>
 #include <QTest>
 #include <QWidget>
 #include <memory>
 
 namespace theory::testing {
-
-// The program's fonts and look, as start-up sets them.
-inline void InitLikeTheProgram()
-{
-    ui::InstallFontSubstitutions();
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
-        QApplication::setStyle(style);
-    QApplication::setFont(ui::DefaultFont());
-}
 
 // The window's client size at its initial outer size of 539 x 381.
 inline constexpr QSize kInitialClient { 531, 354 };

@@ -227,7 +227,7 @@ class TheoryPagesTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { InitLikeTheProgram(); }
+    void initTestCase() { ui::ApplyProgramLook(); }
 
     void compactAtCreation_data();
     void compactAtCreation();

@@ -1,7 +1,8 @@
-#include "ChartProbe.h"
 #include "QuestionAnimas.h"
 #include "canvas/Projection.h"
 #include "scenes/Exchange.h"
+#include "testsupport/Pacers.h"
+#include "testsupport/Pixels.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 
@@ -9,7 +10,7 @@
 #include <set>
 
 using namespace scenes::exchange;
-using probe::BgrAt;
+using testsupport::BgrAt;
 
 namespace {
 
@@ -331,7 +332,8 @@ void QuestionAnimasTest::frameTexts()
     QCOMPARE(ChartAnima.FontSize(), 7);
     QVERIFY(ChartAnima.State().fontBold);
     const QRect below(0, fromY, ChartAnima.width(), ChartAnima.height());
-    QCOMPARE(probe::TextMismatches(ChartAnima, at.x(), at.y(), z, text, font, brush, below), 0);
+    QCOMPARE(
+        testsupport::TextMismatches(ChartAnima, at.x(), at.y(), z, text, font, brush, below), 0);
 }
 
 void QuestionAnimasTest::frameFills_data()
@@ -436,7 +438,7 @@ void QuestionAnimasTest::unitsGlide()
 {
     QFETCH(bool, right);
     const QString label = QStringLiteral("36  1");
-    canvas::ScopedPacer<probe::ProbePacer> pacer;
+    canvas::ScopedPacer<testsupport::WaitHookPacer> pacer;
     int off = 0, firstOff = -1;
     pacer->onWait = [&] {
         const int k = int(pacer->Ticks());
@@ -446,7 +448,8 @@ void QuestionAnimasTest::unitsGlide()
         const QPoint behind = right ? UpperRemnant(x - 1) : LowerRemnant(x + 1);
         const bool ok = BgrAt(ChartAnima, edge) == kBlack
             && BgrAt(ChartAnima, behind) == TransmitBlock
-            && probe::TextMismatches(ChartAnima, x + 4, right ? 48 : 183, 0, label, kBlack, Unit)
+            && testsupport::TextMismatches(
+                   ChartAnima, x + 4, right ? 48 : 183, 0, label, kBlack, Unit)
                 == 0;
         if (!ok && firstOff < 0)
             firstOff = k;
@@ -463,7 +466,7 @@ void QuestionAnimasTest::unitsGlide()
 
 void QuestionAnimasTest::corruptedUnitTurnsRed()
 {
-    canvas::ScopedPacer<probe::ProbePacer> pacer;
+    canvas::ScopedPacer<testsupport::WaitHookPacer> pacer;
     std::vector<quint32> fills;
     bool labelled127 = true, labelled128 = false;
     pacer->onWait = [&] {
@@ -471,13 +474,13 @@ void QuestionAnimasTest::corruptedUnitTurnsRed()
         const int x = scenes::kRightStart + k;
         fills.push_back(BgrAt(ChartAnima, UpperFill(x)));
         if (k == 127) // no label: the label's place is plain unit colour
-            labelled127 = probe::OffColor(ChartAnima,
-                              probe::ToDevice(ChartAnima.Picture(),
+            labelled127 = testsupport::OffColor(ChartAnima,
+                              testsupport::ToDevice(ChartAnima.Picture(),
                                   QRect(canvas::Project(x + 4, 50, 2), QSize(20, 8))),
                               Unit)
                 != 0;
         if (k == 128)
-            labelled128 = probe::TextMismatches(
+            labelled128 = testsupport::TextMismatches(
                               ChartAnima, x + 4, 48, 0, QStringLiteral("XX X"), kBlack, kRed)
                 == 0;
     };
@@ -565,7 +568,7 @@ void QuestionAnimasTest::finalPicture()
     QFETCH(quint32, brush);
     canvas::ScopedPacer<canvas::InstantPacer> pacer;
     Play(ChartAnima, anima);
-    QCOMPARE(probe::TextMismatches(ChartAnima, at.x(), at.y(), 0, text, font, brush), 0);
+    QCOMPARE(testsupport::TextMismatches(ChartAnima, at.x(), at.y(), 0, text, font, brush), 0);
 }
 
 void QuestionAnimasTest::clearedRows_data()
@@ -599,14 +602,14 @@ void QuestionAnimasTest::clearedRows()
     canvas::ScopedPacer<canvas::InstantPacer> pacer;
     Play(ChartAnima, anima);
     if (shortBlanks) {
-        QCOMPARE(probe::TextMismatches(ChartAnima, 84, y, 0, a, kBlack, OuterColumn), 0);
-        QCOMPARE(probe::TextMismatches(ChartAnima, 115, y, 0, b, kBlack, MiddleColumn), 0);
+        QCOMPARE(testsupport::TextMismatches(ChartAnima, 84, y, 0, a, kBlack, OuterColumn), 0);
+        QCOMPARE(testsupport::TextMismatches(ChartAnima, 115, y, 0, b, kBlack, MiddleColumn), 0);
         return;
     }
-    const QRect number = probe::DrawAlone(ChartAnima, 84, y, 0, a, kBlack, OuterColumn).rect;
-    const QRect bit = probe::DrawAlone(ChartAnima, 115, y, 0, b, kBlack, MiddleColumn).rect;
-    QCOMPARE(probe::OffColor(ChartAnima, number, OuterColumn), 0);
-    QCOMPARE(probe::OffColor(ChartAnima, bit, MiddleColumn), 0);
+    const QRect number = testsupport::DrawAlone(ChartAnima, 84, y, 0, a, kBlack, OuterColumn).rect;
+    const QRect bit = testsupport::DrawAlone(ChartAnima, 115, y, 0, b, kBlack, MiddleColumn).rect;
+    QCOMPARE(testsupport::OffColor(ChartAnima, number, OuterColumn), 0);
+    QCOMPARE(testsupport::OffColor(ChartAnima, bit, MiddleColumn), 0);
 }
 
 void QuestionAnimasTest::otherIdsPlayNothing_data()
@@ -647,17 +650,11 @@ void QuestionAnimasTest::everyPlayStaysOnTheSurface()
     large.resize(600, 300);
     large.SetBackdrop(quiz::ChartAnimaBackdrop());
     const QImage blank = large.Picture().copy();
-    QRegion outside(probe::ToDevice(blank, QRect(0, 0, 600, 300)));
-    outside -= probe::ToDevice(blank, QRect(0, 0, 513, 217));
+    QRegion outside(testsupport::ToDevice(blank, QRect(0, 0, 600, 300)));
+    outside -= testsupport::ToDevice(blank, QRect(0, 0, 513, 217));
     for (const quiz::AnimaScript& script : quiz::AnimaScripts()) {
         Play(large, script.anima);
-        int touched = 0;
-        for (const QRect& r : outside) {
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                for (int x = r.left(); x <= r.right(); ++x)
-                    touched += large.Picture().pixel(x, y) != blank.pixel(x, y);
-            }
-        }
+        const int touched = testsupport::DifferentPixels(large.Picture(), blank, outside);
         QVERIFY2(touched == 0, qPrintable(QStringLiteral("%1 drew outside").arg(script.anima)));
     }
 }

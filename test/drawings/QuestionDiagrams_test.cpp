@@ -1,14 +1,14 @@
-#include "ChartProbe.h"
 #include "QuestionDiagrams.h"
 #include "canvas/Projection.h"
+#include "testsupport/Pixels.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 
 #include <QTest>
 #include <vector>
 
-using probe::BgrAt;
 using quiz::DrawQuestionDiagram;
+using testsupport::BgrAt;
 
 namespace {
 
@@ -159,7 +159,8 @@ void QuestionDiagramsTest::labels()
     QFETCH(QString, text);
     QVERIFY(DrawQuestionDiagram(ChartImage, image, SomeColors()));
     QCOMPARE(
-        probe::TextMismatches(ChartImage, at.x(), at.y(), 0, text, ui::bgr::Black, kGround), 0);
+        testsupport::TextMismatches(ChartImage, at.x(), at.y(), 0, text, ui::bgr::Black, kGround),
+        0);
 }
 
 void QuestionDiagramsTest::stationNames_data()
@@ -189,7 +190,7 @@ void QuestionDiagramsTest::stationNames()
     const ScriptedDraw colors({ 0x00102030, 0x00335577 });
     QVERIFY(DrawQuestionDiagram(ChartImage, image, colors));
     // The label font of the routing diagram is the names' font; the link set keeps one font.
-    QCOMPARE(probe::TextMismatches(ChartImage, x, y, z, name, ui::bgr::White, 0x335577), 0);
+    QCOMPARE(testsupport::TextMismatches(ChartImage, x, y, z, name, ui::bgr::White, 0x335577), 0);
 }
 
 void QuestionDiagramsTest::colors_data()
@@ -318,7 +319,8 @@ void QuestionDiagramsTest::newColorsEveryPresentation()
     const quint32 second = BgrAt(ChartImage, At(175, 100, 20));
     QCOMPARE(first, 0xA32AD7u);
     QCOMPARE(second, 0x06B5BBu);
-    QCOMPARE(probe::TextMismatches(ChartImage, 93, 20, 0, "SLS=0001", ui::bgr::Black, kGround), 0);
+    QCOMPARE(
+        testsupport::TextMismatches(ChartImage, 93, 20, 0, "SLS=0001", ui::bgr::Black, kGround), 0);
 }
 
 QTEST_MAIN(QuestionDiagramsTest)

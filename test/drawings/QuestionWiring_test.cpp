@@ -1,11 +1,12 @@
-#include "ChartProbe.h"
 #include "QuestionAnimas.h"
 #include "QuestionDiagrams.h"
+#include "canvas/Pacer.h"
 #include "canvas/Projection.h"
 #include "scenes/Exchange.h"
 #include "test/Random.h"
 #include "test/Test2.h"
 #include "test/banks/banks.h"
+#include "testsupport/Pixels.h"
 #include "ui/Fonts.h"
 
 #include <QLabel>
@@ -29,10 +30,11 @@ private slots:
         SetRandomState(0);
         DrawQuestionImage(ChartImage, question);
         const QPoint box = canvas::Project(175, 100, 20);
-        QCOMPARE(probe::BgrAt(ChartImage, box), 0xA32AD7u); // the second draw from program start
+        QCOMPARE(
+            testsupport::BgrAt(ChartImage, box), 0xA32AD7u); // the second draw from program start
         QCOMPARE(RandomState(), 0x8088406u); // after exactly two draws
         DrawQuestionImage(ChartImage, question);
-        QCOMPARE(probe::BgrAt(ChartImage, box), 0x06B5BBu);
+        QCOMPARE(testsupport::BgrAt(ChartImage, box), 0x06B5BBu);
 
         question.image = 100; // no diagram: nothing drawn, nothing drawn from the generator
         const QImage before = ChartImage.Picture().copy();
@@ -55,7 +57,7 @@ private slots:
         PlayQuestionAnima(ChartAnima, LabelVopros2, question);
         QCOMPARE(pacer->Ticks(), 555);
         QCOMPARE(LabelVopros2.text(), question.vopros);
-        QCOMPARE(probe::TextMismatches(
+        QCOMPARE(testsupport::TextMismatches(
                      ChartAnima, 409, 48, 0, QStringLiteral("11  1"), 0, scenes::exchange::Unit),
             0);
     }

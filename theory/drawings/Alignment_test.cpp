@@ -1,11 +1,15 @@
 #include "Alignment.h"
 #include "SignalPaths.h"
 #include "TestSurfaces.h"
+#include "testsupport/Pacers.h"
+#include "testsupport/Pixels.h"
 
 #include <QTest>
 
 using namespace theory;
 using namespace theory::testing;
+using testsupport::CountColour;
+using testsupport::TickProbePacer;
 
 namespace {
 
@@ -179,7 +183,7 @@ void AlignmentTest::stages()
 // after the separator: both are missing while the last trace runs and present in the pause.
 void AlignmentTest::separatorAndTextsFollowTheUnits()
 {
-    canvas::ScopedPacer<ProbePacer> pacer;
+    canvas::ScopedPacer<TickProbePacer> pacer;
     qint64 start = 0;
     int checked = 0;
     for (const Stage& stage : Stages()) {
@@ -207,7 +211,7 @@ void AlignmentTest::separatorAndTextsFollowTheUnits()
 
 void AlignmentTest::failureMarkCrossesNormalOperation()
 {
-    canvas::ScopedPacer<ProbePacer> pacer;
+    canvas::ScopedPacer<TickProbePacer> pacer;
     const qint64 failurePause = 2 * kTransit + kPause + 1;
     pacer->At(failurePause, [&] {
         for (const QPoint corner :

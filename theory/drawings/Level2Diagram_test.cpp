@@ -1,12 +1,15 @@
 #include "Level2Diagram.h"
 #include "SignalPaths.h"
 #include "TestSurfaces.h"
+#include "canvas/Pacer.h"
 #include "canvas/Projection.h"
+#include "testsupport/Pixels.h"
 
 #include <QTest>
 
 using namespace theory;
 using namespace theory::testing;
+using testsupport::CountColour;
 
 namespace {
 

@@ -1,12 +1,15 @@
 #include "Methods.h"
 #include "TestSurfaces.h"
+#include "canvas/Pacer.h"
 #include "scenes/Exchange.h"
+#include "testsupport/Pixels.h"
 
 #include <QTest>
 #include <numeric>
 
 using namespace theory;
 using namespace theory::testing;
+using testsupport::CountColour;
 using namespace scenes::exchange;
 
 namespace {

@@ -2,12 +2,16 @@
 #include "SignalPaths.h"
 #include "TestSurfaces.h"
 #include "canvas/Projection.h"
+#include "testsupport/Pacers.h"
+#include "testsupport/Pixels.h"
 
 #include <QTest>
 #include <cstdlib>
 
 using namespace theory;
 using namespace theory::testing;
+using testsupport::CountColour;
+using testsupport::TickProbePacer;
 
 namespace {
 
@@ -183,7 +187,7 @@ void SignalPathsTest::pulse()
 void SignalPathsTest::pulseRunsThenWipesItself()
 {
     const QColor dark = Colour(kPulseColour);
-    canvas::ScopedPacer<ProbePacer> pacer;
+    canvas::ScopedPacer<TickProbePacer> pacer;
     // Delay 2 from x 73: after 5 dots (10 ticks) it has reached x 69; the wipe starts after 46.
     pacer->At(10, [&] {
         QCOMPARE(chart_.PixelColor(71, 130), dark);
@@ -376,7 +380,7 @@ void SignalPathsTest::handOverLabelShownDuringItsPulse()
     const Script msu = MsuScript();
     const qint64 m9 = TicksBefore(msu, 8);
     const QRect label(190, 130, 110, 9);
-    canvas::ScopedPacer<ProbePacer> pacer;
+    canvas::ScopedPacer<TickProbePacer> pacer;
     pacer->At(m9 + 128 + 35 + 100, [&] {
         QVERIFY(CountColour(chart_, label, kBlack, 60) >= 20);
         QCOMPARE(chart_.PixelColor(305, 127), Colour(kPulseColour));
