@@ -69,24 +69,24 @@ X11DisplayCheck::X11DisplayCheck(const char* displayName)
     const std::string howTo
         = "; run the program in a graphical session, or set DISPLAY to a running X server";
     if (!name || !*name) {
-        problem_ = "oks7: no X display to show the windows on: DISPLAY is not set" + howTo;
+        m_problem = "oks7: no X display to show the windows on: DISPLAY is not set" + howTo;
         return;
     }
-    connection_ = xcb_connect(name, nullptr);
-    const int error = xcb_connection_has_error(connection_);
+    m_connection = xcb_connect(name, nullptr);
+    const int error = xcb_connection_has_error(m_connection);
     if (error == 0)
         return;
     const std::string quoted = std::string("\"") + name + "\"";
     if (error == XCB_CONN_CLOSED_PARSE_ERR)
-        problem_ = "oks7: " + quoted + " is not an X display name (one looks like :0)" + howTo;
+        m_problem = "oks7: " + quoted + " is not an X display name (one looks like :0)" + howTo;
     else
-        problem_ = "oks7: cannot connect to the X display " + quoted + howTo;
+        m_problem = "oks7: cannot connect to the X display " + quoted + howTo;
 }
 
 X11DisplayCheck::~X11DisplayCheck()
 {
-    if (connection_)
-        xcb_disconnect(connection_);
+    if (m_connection)
+        xcb_disconnect(m_connection);
 }
 
 const char* DisplayArgument(int argc, char* argv[])

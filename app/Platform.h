@@ -44,11 +44,11 @@ public:
 
     // One line saying why the display cannot be opened and how to run the program, or nothing
     // when it opens.
-    const std::optional<std::string>& Problem() const { return problem_; }
+    const std::optional<std::string>& Problem() const { return m_problem; }
 
 private:
-    xcb_connection_t* connection_ = nullptr;
-    std::optional<std::string> problem_;
+    xcb_connection_t* m_connection = nullptr;
+    std::optional<std::string> m_problem;
 };
 
 // The X display the program is to open: a -display argument, else nullptr (DISPLAY).

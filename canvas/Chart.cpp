@@ -32,28 +32,30 @@ class PixelPen
 {
 public:
     PixelPen(QPainter& painter, QColor colour, int width = 1)
-        : painter_(painter)
-        , colour_(colour)
-        , width_(std::max(1, width))
+        : m_painter(painter)
+        , m_colour(colour)
+        , m_width(std::max(1, width))
     {
     }
     PixelPen(QPainter& painter, const ChartState& state)
         : PixelPen(painter, ui::ColorFromBgr(state.penColor), state.penWidth)
     {
     }
-    int Width() const { return width_; }
+    int Width() const { return m_width; }
 
     void Row(int x0, int x1, int y) const
     {
-        const int half = (width_ - 1) / 2;
-        painter_.fillRect(
-            QRect(std::min(x0, x1) - half, y - half, std::abs(x1 - x0) + width_, width_), colour_);
+        const int half = (m_width - 1) / 2;
+        m_painter.fillRect(
+            QRect(std::min(x0, x1) - half, y - half, std::abs(x1 - x0) + m_width, m_width),
+            m_colour);
     }
     void Column(int x, int y0, int y1) const
     {
-        const int half = (width_ - 1) / 2;
-        painter_.fillRect(
-            QRect(x - half, std::min(y0, y1) - half, width_, std::abs(y1 - y0) + width_), colour_);
+        const int half = (m_width - 1) / 2;
+        m_painter.fillRect(
+            QRect(x - half, std::min(y0, y1) - half, m_width, std::abs(y1 - y0) + m_width),
+            m_colour);
     }
     // A straight line with both ends, stepped as runs along its major axis.
     void Line(QPoint from, QPoint to) const
@@ -87,9 +89,9 @@ private:
         shallow ? Row(a.x(), b.x(), a.y()) : Column(a.x(), a.y(), b.y());
     }
 
-    QPainter& painter_;
-    QColor colour_;
-    int width_;
+    QPainter& m_painter;
+    QColor m_colour;
+    int m_width;
 };
 
 QPen PenFor(const ChartState& state)
@@ -160,45 +162,45 @@ Chart::Chart(QWidget* parent)
     // paintEvent copies the whole picture, nothing of the parent shows through.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    frame_.setSingleShot(true);
-    frame_.setInterval(kFrameMs);
-    connect(&frame_, &QTimer::timeout, this, [this] {
-        if (unshown_.isEmpty())
+    m_frame.setSingleShot(true);
+    m_frame.setInterval(kFrameMs);
+    connect(&m_frame, &QTimer::timeout, this, [this] {
+        if (m_unshown.isEmpty())
             return;
-        update(unshown_);
-        unshown_ = {};
-        repaintAsked_ = true;
-        frame_.start();
+        update(m_unshown);
+        m_unshown = {};
+        m_repaintAsked = true;
+        m_frame.start();
     });
 }
 
 void Chart::SetBackdrop(const ChartBackdrop& backdrop)
 {
-    backdrop_ = backdrop;
+    m_backdrop = backdrop;
     ClearChart();
 }
 
 void Chart::ClearChart()
 {
-    log_.clear();
-    logComplete_ = true;
+    m_log.clear();
+    m_logComplete = true;
     RebuildPicture();
     update();
 }
 
 void Chart::SetFontSize(int points)
 {
-    state_.fontHeight = -ui::PixelsForPoints(points);
+    m_state.fontHeight = -ui::PixelsForPoints(points);
 }
 
 int Chart::FontSize() const
 {
-    return -ui::PointsForPixels(state_.fontHeight);
+    return -ui::PointsForPixels(m_state.fontHeight);
 }
 
 void Chart::DrawBox(int left, int right, int top, int bottom, int z0, int z1, bool darkSides)
 {
-    Draw({ Shape::Box, darkSides, left, top, right, bottom, z0, z1, {}, state_ });
+    Draw({ Shape::Box, darkSides, left, top, right, bottom, z0, z1, {}, m_state });
 }
 
 void Chart::DrawText(int x, int y, const QString& text)
@@ -208,7 +210,7 @@ void Chart::DrawText(int x, int y, const QString& text)
 
 void Chart::DrawText3D(int x, int y, int z, const QString& text)
 {
-    Draw({ Shape::Text, false, x, y, x, y, z, z, text, state_ });
+    Draw({ Shape::Text, false, x, y, x, y, z, z, text, m_state });
 }
 
 void Chart::DrawHLine(int left, int right, int y, int z)
@@ -228,28 +230,28 @@ void Chart::DrawLine(int x0, int y0, int x1, int y1)
 
 void Chart::DrawLine3D(int x0, int y0, int x1, int y1, int z)
 {
-    Draw({ Shape::Line, false, x0, y0, x1, y1, z, z, {}, state_ });
+    Draw({ Shape::Line, false, x0, y0, x1, y1, z, z, {}, m_state });
 }
 
 void Chart::DrawEllipse(int x1, int y1, int x2, int y2)
 {
-    Draw({ Shape::Ellipse, false, x1, y1, x2, y2, 0, 0, {}, state_ });
+    Draw({ Shape::Ellipse, false, x1, y1, x2, y2, 0, 0, {}, m_state });
 }
 
 QColor Chart::PixelColor(int x, int y) const
 {
     EnsurePicture();
-    const qreal ratio = picture_.devicePixelRatio();
+    const qreal ratio = m_picture.devicePixelRatio();
     const QPoint device(int((x + 0.5) * ratio), int((y + 0.5) * ratio));
-    if (x < 0 || y < 0 || !picture_.valid(device))
+    if (x < 0 || y < 0 || !m_picture.valid(device))
         return {};
-    return picture_.pixelColor(device);
+    return m_picture.pixelColor(device);
 }
 
 const QImage& Chart::Picture() const
 {
     EnsurePicture();
-    return picture_;
+    return m_picture;
 }
 
 void Chart::EnsurePicture() const
@@ -261,18 +263,18 @@ void Chart::EnsurePicture() const
 void Chart::Draw(Op op)
 {
     EnsurePicture();
-    if (!picture_.isNull()) {
-        QPainter painter(&picture_);
+    if (!m_picture.isNull()) {
+        QPainter painter(&m_picture);
         Show(Render(painter, op));
     }
-    if (!logComplete_)
+    if (!m_logComplete)
         return;
-    if (log_.size() < kMaxLoggedOps) {
-        log_.push_back(std::move(op));
+    if (m_log.size() < kMaxLoggedOps) {
+        m_log.push_back(std::move(op));
     } else {
-        log_.clear();
-        log_.shrink_to_fit();
-        logComplete_ = false;
+        m_log.clear();
+        m_log.shrink_to_fit();
+        m_logComplete = false;
     }
 }
 
@@ -281,17 +283,17 @@ void Chart::Draw(Op op)
 // repaint.
 void Chart::Show(const QRect& area)
 {
-    if (repaintAsked_) {
+    if (m_repaintAsked) {
         update(area);
         return;
     }
-    if (frame_.isActive()) {
-        unshown_ |= area;
+    if (m_frame.isActive()) {
+        m_unshown |= area;
         return;
     }
     update(area);
-    repaintAsked_ = true;
-    frame_.start();
+    m_repaintAsked = true;
+    m_frame.start();
 }
 
 QRect Chart::Render(QPainter& painter, const Op& op) const
@@ -352,7 +354,7 @@ QRect Chart::RenderText(QPainter& painter, const Op& op) const
     if (op.text.isEmpty())
         return {};
     const QPoint at = Project(op.x0, op.y0, op.z0);
-    const qreal ratio = picture_.devicePixelRatio();
+    const qreal ratio = m_picture.devicePixelRatio();
     if (ratio == std::floor(ratio)) {
         const QImage& text = RenderedText(op.state, op.text);
         painter.drawImage(at, text);
@@ -360,7 +362,7 @@ QRect Chart::RenderText(QPainter& painter, const Op& op) const
     }
     // At a fractional ratio a copy would land between device pixels: drawn in place.
     const QFont& font = FontFor(op.state);
-    const QFontMetrics& metrics = *fontMetrics_;
+    const QFontMetrics& metrics = *m_fontMetrics;
     const QRect background(at, QSize(metrics.horizontalAdvance(op.text), metrics.height()));
     painter.save();
     painter.fillRect(background, ui::ColorFromBgr(op.state.brushColor));
@@ -380,17 +382,17 @@ QRect Chart::RenderText(QPainter& painter, const Op& op) const
 const QImage& Chart::RenderedText(const ChartState& state, const QString& text) const
 {
     const QFont& font = FontFor(state);
-    const qreal ratio = picture_.devicePixelRatio();
-    if (textsRatio_ != ratio) {
-        texts_.clear();
-        textsRatio_ = ratio;
+    const qreal ratio = m_picture.devicePixelRatio();
+    if (m_textsRatio != ratio) {
+        m_texts.clear();
+        m_textsRatio = ratio;
     }
-    const TextKey key { text, *fontKey_, state.fontColor, state.brushColor };
-    if (const auto known = texts_.constFind(key); known != texts_.cend())
+    const TextKey key { text, *m_fontKey, state.fontColor, state.brushColor };
+    if (const auto known = m_texts.constFind(key); known != m_texts.cend())
         return *known;
-    if (texts_.size() >= kMaxTexts)
-        texts_.clear();
-    const QFontMetrics& metrics = *fontMetrics_;
+    if (m_texts.size() >= kMaxTexts)
+        m_texts.clear();
+    const QFontMetrics& metrics = *m_fontMetrics;
     const QSize size(metrics.horizontalAdvance(text), metrics.height());
     QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
@@ -401,7 +403,7 @@ const QImage& Chart::RenderedText(const ChartState& state, const QString& text) 
     // Glyphs may overhang their advance (bold, italic); the image keeps them inside the rectangle.
     painter.drawText(QPoint(0, metrics.ascent()), text);
     painter.end();
-    return *texts_.insert(key, std::move(image));
+    return *m_texts.insert(key, std::move(image));
 }
 
 QRect Chart::RenderLine(QPainter& painter, const Op& op)
@@ -438,23 +440,23 @@ QRect Chart::RenderEllipse(QPainter& painter, const Op& op)
 const QFont& Chart::FontFor(const ChartState& state) const
 {
     FontKey key { state.fontName, state.fontHeight, state.fontBold };
-    if (fontKey_ != key) {
+    if (m_fontKey != key) {
         const unsigned style = state.fontBold ? ui::Bold : ui::Regular;
         const int height = state.fontHeight == 0 ? -ui::PixelsForPoints(8) : state.fontHeight;
         const int pixels
             = height < 0 ? -height : PixelSizeForCellHeight(state.fontName, style, height);
-        font_ = ui::DesignFont(state.fontName, pixels, style);
-        fontKey_ = std::move(key);
-        fontMetrics_.emplace(font_);
+        m_font = ui::DesignFont(state.fontName, pixels, style);
+        m_fontKey = std::move(key);
+        m_fontMetrics.emplace(m_font);
     }
-    return font_;
+    return m_font;
 }
 
 bool Chart::PictureFits() const
 {
     const qreal ratio = devicePixelRatioF();
-    return picture_.devicePixelRatio() == ratio
-        && picture_.size() == (QSizeF(size()) * ratio).toSize();
+    return m_picture.devicePixelRatio() == ratio
+        && m_picture.size() == (QSizeF(size()) * ratio).toSize();
 }
 
 // Paints the picture anew: the backdrop, then the logged operations (or, once the log was given
@@ -465,19 +467,19 @@ void Chart::RebuildPicture() const
     if (!PictureFits()) {
         const qreal ratio = devicePixelRatioF();
         const QSize deviceSize = (QSizeF(size()) * ratio).toSize();
-        previous = std::move(picture_);
-        picture_ = QImage();
+        previous = std::move(m_picture);
+        m_picture = QImage();
         if (!deviceSize.isEmpty()) {
-            picture_ = QImage(deviceSize, QImage::Format_RGB32);
-            picture_.setDevicePixelRatio(ratio);
+            m_picture = QImage(deviceSize, QImage::Format_RGB32);
+            m_picture.setDevicePixelRatio(ratio);
         }
     }
-    if (picture_.isNull())
+    if (m_picture.isNull())
         return;
-    QPainter painter(&picture_);
-    PaintBackdrop(painter, size(), backdrop_);
-    if (logComplete_) {
-        for (const Op& op : log_)
+    QPainter painter(&m_picture);
+    PaintBackdrop(painter, size(), m_backdrop);
+    if (m_logComplete) {
+        for (const Op& op : m_log)
             Render(painter, op);
     } else if (!previous.isNull()) {
         painter.drawImage(QPointF(0, 0), previous);
@@ -486,12 +488,12 @@ void Chart::RebuildPicture() const
 
 void Chart::paintEvent(QPaintEvent* event)
 {
-    repaintAsked_ = false;
+    m_repaintAsked = false;
     EnsurePicture();
     QPainter painter(this);
     const QRect area = event->rect();
-    const qreal ratio = picture_.devicePixelRatio();
-    painter.drawImage(area, picture_,
+    const qreal ratio = m_picture.devicePixelRatio();
+    painter.drawImage(area, m_picture,
         QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
     if (hasFocus())
         PaintFocusFrame(painter);
@@ -521,7 +523,7 @@ void Chart::resizeEvent(QResizeEvent* event)
 void Chart::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        pressed_ = true;
+        m_pressed = true;
     QWidget::mousePressEvent(event);
 }
 
@@ -546,10 +548,10 @@ void Chart::keyPressEvent(QKeyEvent* event)
 
 void Chart::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton
+    const bool click = m_pressed && event->button() == Qt::LeftButton
         && rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
-        pressed_ = false;
+        m_pressed = false;
     QWidget::mouseReleaseEvent(event);
     if (click)
         emit clicked();

@@ -56,20 +56,20 @@ public:
     explicit Chart(QWidget* parent = nullptr);
 
     void SetBackdrop(const ChartBackdrop& backdrop); // also clears the chart
-    const ChartBackdrop& Backdrop() const { return backdrop_; }
+    const ChartBackdrop& Backdrop() const { return m_backdrop; }
 
     // Repaints the surface from scratch: the backdrop only, everything drawn before is gone.
     void ClearChart();
 
-    void SetFontColor(quint32 bgr) { state_.fontColor = bgr; }
+    void SetFontColor(quint32 bgr) { m_state.fontColor = bgr; }
     void SetFontSize(int points); // the height becomes -points * 96 / 72, rounded
-    void SetFontHeight(int height) { state_.fontHeight = height; }
-    void SetFontStyleBold(bool bold) { state_.fontBold = bold; }
-    void SetFontName(const QString& name) { state_.fontName = name; }
-    void SetPenColor(quint32 bgr) { state_.penColor = bgr; }
-    void SetPenWidth(int width) { state_.penWidth = width; }
-    void SetBrushColor(quint32 bgr) { state_.brushColor = bgr; }
-    const ChartState& State() const { return state_; }
+    void SetFontHeight(int height) { m_state.fontHeight = height; }
+    void SetFontStyleBold(bool bold) { m_state.fontBold = bold; }
+    void SetFontName(const QString& name) { m_state.fontName = name; }
+    void SetPenColor(quint32 bgr) { m_state.penColor = bgr; }
+    void SetPenWidth(int width) { m_state.penWidth = width; }
+    void SetBrushColor(quint32 bgr) { m_state.brushColor = bgr; }
+    const ChartState& State() const { return m_state; }
     int FontSize() const; // in points, from the height, as the toolkit reports it
 
     // A solid box: front face left..right by top..bottom at depth z0, reaching back to z1; the top
@@ -142,17 +142,17 @@ private:
     void EnsurePicture() const;
     void RebuildPicture() const;
 
-    ChartBackdrop backdrop_;
-    ChartState state_;
-    mutable QImage picture_;
-    std::vector<Op> log_;
-    bool logComplete_ = true;
+    ChartBackdrop m_backdrop;
+    ChartState m_state;
+    mutable QImage m_picture;
+    std::vector<Op> m_log;
+    bool m_logComplete = true;
     // Animations draw every 5 ms; the screen is updated at most once a frame.
     static constexpr int kFrameMs = 16;
-    QTimer frame_;
-    QRect unshown_;
-    bool repaintAsked_ = false; // an update is asked for and its paint has not come yet
-    bool pressed_ = false;
+    QTimer m_frame;
+    QRect m_unshown;
+    bool m_repaintAsked = false; // an update is asked for and its paint has not come yet
+    bool m_pressed = false;
 
     struct FontKey
     {
@@ -161,11 +161,11 @@ private:
         bool bold = false;
         bool operator==(const FontKey&) const = default;
     };
-    mutable std::optional<FontKey> fontKey_;
-    mutable QFont font_;
-    mutable std::optional<QFontMetrics> fontMetrics_; // of font_
+    mutable std::optional<FontKey> m_fontKey;
+    mutable QFont m_font;
+    mutable std::optional<QFontMetrics> m_fontMetrics; // of m_font
 
-    // Texts rendered at the ratio textsRatio_, by text, font and colours.
+    // Texts rendered at the ratio m_textsRatio, by text, font and colours.
     struct TextKey
     {
         QString text;
@@ -179,8 +179,8 @@ private:
                 key.fontColor, key.brushColor);
         }
     };
-    mutable QHash<TextKey, QImage> texts_;
-    mutable qreal textsRatio_ = 0;
+    mutable QHash<TextKey, QImage> m_texts;
+    mutable qreal m_textsRatio = 0;
     static constexpr qsizetype kMaxTexts = 128;
 };
 

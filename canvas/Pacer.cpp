@@ -17,22 +17,22 @@ quint32 WaitLengthMs(quint32 startMs, int ticks)
 }
 
 LivePacer::LivePacer(Clock clock)
-    : clock_(clock ? std::move(clock) : Clock(&ui::TickCount))
+    : m_clock(clock ? std::move(clock) : Clock(&ui::TickCount))
 {
-    wake_.setSingleShot(true);
-    wake_.setTimerType(Qt::PreciseTimer);
+    m_wake.setSingleShot(true);
+    m_wake.setTimerType(Qt::PreciseTimer);
 }
 
 void LivePacer::WaitTicks(int n)
 {
-    const quint32 start = clock_();
+    const quint32 start = m_clock();
     const quint32 length = WaitLengthMs(start, n);
     for (;;) {
         // Unsigned difference: a wrap of the clock between the two readings changes nothing.
-        const quint32 elapsed = clock_() - start;
+        const quint32 elapsed = m_clock() - start;
         if (elapsed >= length)
             return;
-        wake_.start(int(length - elapsed));
+        m_wake.start(int(length - elapsed));
         QCoreApplication::processEvents(
             QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     }
@@ -42,8 +42,8 @@ void InstantPacer::WaitTicks(int n)
 {
     if (n <= 0)
         return;
-    ticks_ += n;
-    ++waits_;
+    m_ticks += n;
+    ++m_waits;
 }
 
 namespace {

@@ -38,8 +38,8 @@ public:
     void WaitTicks(int n) override;
 
 private:
-    Clock clock_;
-    QTimer wake_; // only wakes the event loop; re-armed by every wait, so nested waits share it
+    Clock m_clock;
+    QTimer m_wake; // only wakes the event loop; re-armed by every wait, so nested waits share it
 };
 
 // Returns at once and counts the ticks it was asked to wait: a 30-second animation runs in
@@ -48,17 +48,17 @@ class InstantPacer : public Pacer
 {
 public:
     void WaitTicks(int n) override;
-    qint64 Ticks() const { return ticks_; }
-    int Waits() const { return waits_; } // calls that waited at least one tick
+    qint64 Ticks() const { return m_ticks; }
+    int Waits() const { return m_waits; } // calls that waited at least one tick
     void Reset()
     {
-        ticks_ = 0;
-        waits_ = 0;
+        m_ticks = 0;
+        m_waits = 0;
     }
 
 private:
-    qint64 ticks_ = 0;
-    int waits_ = 0;
+    qint64 m_ticks = 0;
+    int m_waits = 0;
 };
 
 // The program-wide pacer (a LivePacer until another is installed).
@@ -84,19 +84,19 @@ public:
     template <class... Args> explicit ScopedPacer(Args&&... args)
     {
         auto pacer = std::make_unique<P>(std::forward<Args>(args)...);
-        pacer_ = pacer.get();
-        previous_ = SetPacer(std::move(pacer));
+        m_pacer = pacer.get();
+        m_previous = SetPacer(std::move(pacer));
     }
-    ~ScopedPacer() { SetPacer(std::move(previous_)); }
+    ~ScopedPacer() { SetPacer(std::move(m_previous)); }
     ScopedPacer(const ScopedPacer&) = delete;
     ScopedPacer& operator=(const ScopedPacer&) = delete;
 
-    P& operator*() const { return *pacer_; }
-    P* operator->() const { return pacer_; }
+    P& operator*() const { return *m_pacer; }
+    P* operator->() const { return m_pacer; }
 
 private:
-    P* pacer_ = nullptr;
-    std::unique_ptr<Pacer> previous_;
+    P* m_pacer = nullptr;
+    std::unique_ptr<Pacer> m_previous;
 };
 
 } // namespace canvas

@@ -94,7 +94,7 @@ private:
     void Play()
     {
         canvas::DrawingScope drawing;
-        const int number = ++plays_;
+        const int number = ++m_plays;
         log << QStringLiteral("drawing %1 starts").arg(number);
         ChartStart->ClearChart();
         ChartStart->SetBrushColor(ui::bgr::Yellow);
@@ -110,7 +110,7 @@ private:
         log << QStringLiteral("drawing %1 ends").arg(number);
     }
 
-    int plays_ = 0;
+    int m_plays = 0;
 };
 
 QString Centre(QWidget* widget)
@@ -131,19 +131,19 @@ private slots:
     void inputDuringADrawingIsHandledAfterItInOrder();
 
 private:
-    testsupport::WindowManager windowManager_;
+    testsupport::WindowManager m_windowManager;
 };
 
 void InputOrderTest::initTestCase()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs an X display (run under xvfb-run)");
-    QVERIFY(windowManager_.Start());
+    QVERIFY(m_windowManager.Start());
 }
 
 void InputOrderTest::cleanupTestCase()
 {
-    windowManager_.Stop();
+    m_windowManager.Stop();
 }
 
 void InputOrderTest::inputDuringADrawingIsHandledAfterItInOrder()

@@ -119,15 +119,15 @@ QRect ChangedRect(const QImage& a, const QImage& b)
 }
 
 AnimatedGif::AnimatedGif(QSize size)
-    : size_(size)
+    : m_size(size)
 {
 }
 
 AnimatedGif::~AnimatedGif()
 {
     int error = 0;
-    if (gif_)
-        EGifCloseFile(Gif(gif_), &error);
+    if (m_gif)
+        EGifCloseFile(Gif(m_gif), &error);
 }
 
 AnimatedGif::Pending AnimatedGif::Encode(const QImage& picture, const QRect& rect) const
@@ -138,9 +138,9 @@ AnimatedGif::Pending AnimatedGif::Encode(const QImage& picture, const QRect& rec
     auto* out = reinterpret_cast<GifByteType*>(frame.indices.data());
 
     const QVector<QRgb> colours = ColoursByUse(picture, rect);
-    const bool global = !global_.isEmpty() && Covers(global_, colours);
+    const bool global = !m_global.isEmpty() && Covers(m_global, colours);
     if (global || colours.size() <= kMaxColours) {
-        const QVector<QRgb>& table = global ? global_ : colours;
+        const QVector<QRgb>& table = global ? m_global : colours;
         if (!global)
             frame.colours = colours;
         QHash<QRgb, GifByteType> index;
@@ -171,47 +171,47 @@ AnimatedGif::Pending AnimatedGif::Encode(const QImage& picture, const QRect& rec
 void AnimatedGif::AddFrame(const QImage& picture, int delayCs)
 {
     const QImage frame = picture.convertToFormat(QImage::Format_RGB32);
-    if (frame.size() != size_ || failed_)
+    if (frame.size() != m_size || m_failed)
         return;
-    if (shown_.isNull()) {
-        pending_ = Encode(frame, frame.rect());
+    if (m_shown.isNull()) {
+        m_pending = Encode(frame, frame.rect());
         // The first picture's colours become the file's own table, which later frames reuse.
-        global_ = pending_->colours;
-        pending_->colours.clear();
-        pending_->delayCs = delayCs;
-        shown_ = frame;
+        m_global = m_pending->colours;
+        m_pending->colours.clear();
+        m_pending->delayCs = delayCs;
+        m_shown = frame;
         return;
     }
-    const QRect changed = ChangedRect(shown_, frame);
+    const QRect changed = ChangedRect(m_shown, frame);
     if (changed.isEmpty()) {
-        if (pending_)
-            pending_->delayCs += delayCs;
+        if (m_pending)
+            m_pending->delayCs += delayCs;
         return;
     }
     Flush();
-    pending_ = Encode(frame, changed);
-    pending_->delayCs = delayCs;
-    shown_ = frame;
+    m_pending = Encode(frame, changed);
+    m_pending->delayCs = delayCs;
+    m_shown = frame;
 }
 
 void AnimatedGif::Flush()
 {
-    if (!pending_ || failed_)
+    if (!m_pending || m_failed)
         return;
     int error = 0;
-    if (!gif_) {
-        gif_ = EGifOpen(&out_, WriteToArray, &error);
-        if (!gif_) {
-            failed_ = true;
+    if (!m_gif) {
+        m_gif = EGifOpen(&m_out, WriteToArray, &error);
+        if (!m_gif) {
+            m_failed = true;
             return;
         }
-        EGifSetGifVersion(Gif(gif_), true);
-        ColorMapObject* map = MakeMap(global_);
-        failed_
-            = EGifPutScreenDesc(Gif(gif_), size_.width(), size_.height(), 8, 0, map) == GIF_ERROR;
+        EGifSetGifVersion(Gif(m_gif), true);
+        ColorMapObject* map = MakeMap(m_global);
+        m_failed = EGifPutScreenDesc(Gif(m_gif), m_size.width(), m_size.height(), 8, 0, map)
+            == GIF_ERROR;
         GifFreeMapObject(map);
     }
-    Pending& frame = *pending_;
+    Pending& frame = *m_pending;
     GraphicsControlBlock control {};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.UserInputFlag = false;
@@ -220,37 +220,37 @@ void AnimatedGif::Flush()
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&control, extension);
     ColorMapObject* local = frame.colours.isEmpty() ? nullptr : MakeMap(frame.colours);
-    if (!local && Gif(gif_)->Image.ColorMap) {
+    if (!local && Gif(m_gif)->Image.ColorMap) {
         // giflib 5.2 keeps a copy of the last frame's own table and drops it unfreed when a
         // frame without one follows.
-        GifFreeMapObject(Gif(gif_)->Image.ColorMap);
-        Gif(gif_)->Image.ColorMap = nullptr;
+        GifFreeMapObject(Gif(m_gif)->Image.ColorMap);
+        Gif(m_gif)->Image.ColorMap = nullptr;
     }
-    failed_ = failed_
-        || EGifPutExtension(Gif(gif_), GRAPHICS_EXT_FUNC_CODE, int(length), extension) == GIF_ERROR
-        || EGifPutImageDesc(Gif(gif_), frame.rect.left(), frame.rect.top(), frame.rect.width(),
+    m_failed = m_failed
+        || EGifPutExtension(Gif(m_gif), GRAPHICS_EXT_FUNC_CODE, int(length), extension) == GIF_ERROR
+        || EGifPutImageDesc(Gif(m_gif), frame.rect.left(), frame.rect.top(), frame.rect.width(),
                frame.rect.height(), false, local)
             == GIF_ERROR;
     if (local)
         GifFreeMapObject(local);
     // giflib masks the line in place.
     auto* line = reinterpret_cast<GifByteType*>(frame.indices.data());
-    for (int y = 0; y < frame.rect.height() && !failed_; ++y, line += frame.rect.width())
-        failed_ = EGifPutLine(Gif(gif_), line, frame.rect.width()) == GIF_ERROR;
-    pending_.reset();
-    ++written_;
+    for (int y = 0; y < frame.rect.height() && !m_failed; ++y, line += frame.rect.width())
+        m_failed = EGifPutLine(Gif(m_gif), line, frame.rect.width()) == GIF_ERROR;
+    m_pending.reset();
+    ++m_written;
 }
 
 QByteArray AnimatedGif::Finish()
 {
     Flush();
     int error = 0;
-    if (gif_ && EGifCloseFile(Gif(gif_), &error) == GIF_ERROR)
-        failed_ = true;
-    gif_ = nullptr;
-    if (failed_)
+    if (m_gif && EGifCloseFile(Gif(m_gif), &error) == GIF_ERROR)
+        m_failed = true;
+    m_gif = nullptr;
+    if (m_failed)
         return {};
-    return out_;
+    return m_out;
 }
 
 } // namespace lms

@@ -29,7 +29,7 @@ public:
     // The file; empty when giflib failed. No frame may be added after it.
     QByteArray Finish();
 
-    int Frames() const { return written_ + (pending_ ? 1 : 0); }
+    int Frames() const { return m_written + (m_pending ? 1 : 0); }
 
 private:
     struct Pending
@@ -43,14 +43,14 @@ private:
     void Flush();
     Pending Encode(const QImage& picture, const QRect& rect) const;
 
-    QSize size_;
-    QImage shown_; // the picture as the frames so far leave it
-    QVector<QRgb> global_;
-    std::optional<Pending> pending_;
-    QByteArray out_;
-    void* gif_ = nullptr; // GifFileType
-    bool failed_ = false;
-    int written_ = 0;
+    QSize m_size;
+    QImage m_shown; // the picture as the frames so far leave it
+    QVector<QRgb> m_global;
+    std::optional<Pending> m_pending;
+    QByteArray m_out;
+    void* m_gif = nullptr; // GifFileType
+    bool m_failed = false;
+    int m_written = 0;
 };
 
 // The smallest rectangle holding every pixel in which a and b (of one size and format) differ.

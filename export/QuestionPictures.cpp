@@ -33,9 +33,9 @@ class FrameCapture : public canvas::Pacer
 {
 public:
     FrameCapture(const canvas::Chart& chart, AnimatedGif& gif, int ticksPerFrame)
-        : chart_(chart)
-        , gif_(gif)
-        , ticksPerFrame_(std::max(1, ticksPerFrame))
+        : m_chart(chart)
+        , m_gif(gif)
+        , m_ticksPerFrame(std::max(1, ticksPerFrame))
     {
     }
 
@@ -43,26 +43,26 @@ public:
     {
         if (n <= 0)
             return;
-        const qint64 end = now_ + n;
-        while (nextFrame_ < end) {
-            gif_.AddFrame(chart_.Picture(), DelayCs());
-            nextFrame_ += ticksPerFrame_;
+        const qint64 end = m_now + n;
+        while (m_nextFrame < end) {
+            m_gif.AddFrame(m_chart.Picture(), DelayCs());
+            m_nextFrame += m_ticksPerFrame;
         }
-        now_ = end;
+        m_now = end;
     }
 
     // The last picture, drawn after the last wait.
-    void Finish() { gif_.AddFrame(chart_.Picture(), DelayCs()); }
-    qint64 Ticks() const { return now_; }
+    void Finish() { m_gif.AddFrame(m_chart.Picture(), DelayCs()); }
+    qint64 Ticks() const { return m_now; }
 
 private:
-    int DelayCs() const { return ticksPerFrame_ * canvas::kTickMs / 10; }
+    int DelayCs() const { return m_ticksPerFrame * canvas::kTickMs / 10; }
 
-    const canvas::Chart& chart_;
-    AnimatedGif& gif_;
-    int ticksPerFrame_;
-    qint64 now_ = 0;
-    qint64 nextFrame_ = 0;
+    const canvas::Chart& m_chart;
+    AnimatedGif& m_gif;
+    int m_ticksPerFrame;
+    qint64 m_now = 0;
+    qint64 m_nextFrame = 0;
 };
 
 // The fixed colours in place of the random draws: the pen first, then the brush, as both

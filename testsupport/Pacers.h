@@ -31,22 +31,22 @@ public:
 class TickProbePacer : public canvas::InstantPacer
 {
 public:
-    void At(qint64 tick, std::function<void()> probe) { probes_.emplace(tick, std::move(probe)); }
+    void At(qint64 tick, std::function<void()> probe) { m_probes.emplace(tick, std::move(probe)); }
     void WaitTicks(int n) override
     {
         if (n <= 0)
             return;
         canvas::InstantPacer::WaitTicks(n);
-        while (!probes_.empty() && probes_.begin()->first <= Ticks()) {
-            auto probe = std::move(probes_.begin()->second);
-            probes_.erase(probes_.begin());
+        while (!m_probes.empty() && m_probes.begin()->first <= Ticks()) {
+            auto probe = std::move(m_probes.begin()->second);
+            m_probes.erase(m_probes.begin());
             probe();
         }
     }
-    bool AllRan() const { return probes_.empty(); }
+    bool AllRan() const { return m_probes.empty(); }
 
 private:
-    std::multimap<qint64, std::function<void()>> probes_;
+    std::multimap<qint64, std::function<void()>> m_probes;
 };
 
 } // namespace testsupport

@@ -16,23 +16,23 @@ public:
     // Starts openbox and gives it time to take over the display.
     bool Start()
     {
-        process_.start(QStringLiteral(OKS7_OPENBOX), {});
-        if (!process_.waitForStarted())
+        m_process.start(QStringLiteral(OKS7_OPENBOX), {});
+        if (!m_process.waitForStarted())
             return false;
         QTest::qWait(500);
         return true;
     }
     void Stop()
     {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            process_.waitForFinished(2000);
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished(2000);
         }
     }
     ~WindowManager() { Stop(); }
 
 private:
-    QProcess process_;
+    QProcess m_process;
 };
 
 // Runs xdotool with `args`; whether it finished within five seconds and succeeded.

@@ -25,42 +25,42 @@ class StepRecorder : public canvas::Pacer
 {
 public:
     explicit StepRecorder(std::unique_ptr<canvas::Pacer> inner)
-        : inner_(std::move(inner))
+        : m_inner(std::move(inner))
     {
     }
 
     // The next wait ends the first step, which starts now.
     void Begin()
     {
-        steps_.clear();
-        stepStart_ = WallSeconds();
+        m_steps.clear();
+        m_stepStart = WallSeconds();
     }
     // The play has returned: its last step ends here; what is repainted after it is added by
     // Settled.
-    void End() { steps_.push_back({ WallSeconds() - stepStart_, 0 }); }
+    void End() { m_steps.push_back({ WallSeconds() - m_stepStart, 0 }); }
     void AddRepaint(double seconds)
     {
-        if (!steps_.empty())
-            steps_.back().repaint += seconds;
+        if (!m_steps.empty())
+            m_steps.back().repaint += seconds;
     }
-    const std::vector<StepCost>& Steps() const { return steps_; }
+    const std::vector<StepCost>& Steps() const { return m_steps; }
 
     void WaitTicks(int n) override
     {
         if (n <= 0)
             return;
-        StepCost step { WallSeconds() - stepStart_, 0 };
+        StepCost step { WallSeconds() - m_stepStart, 0 };
         const double repaint0 = App().RepaintSeconds();
-        inner_->WaitTicks(n);
+        m_inner->WaitTicks(n);
         step.repaint = App().RepaintSeconds() - repaint0;
-        steps_.push_back(step);
-        stepStart_ = WallSeconds();
+        m_steps.push_back(step);
+        m_stepStart = WallSeconds();
     }
 
 private:
-    std::unique_ptr<canvas::Pacer> inner_;
-    std::vector<StepCost> steps_;
-    double stepStart_ = 0;
+    std::unique_ptr<canvas::Pacer> m_inner;
+    std::vector<StepCost> m_steps;
+    double m_stepStart = 0;
 };
 
 // Measures one step of a play as it comes in the live play, alone. The waits up to a few steps
@@ -72,41 +72,41 @@ class StepIsolator : public canvas::Pacer
 {
 public:
     explicit StepIsolator(std::size_t step)
-        : step_(step)
+        : m_step(step)
     {
     }
 
     // Before the play starts.
     void Begin()
     {
-        waits_ = 0;
-        if (step_ == 0) {
-            live_.WaitTicks(kQuietTicks);
+        m_waits = 0;
+        if (m_step == 0) {
+            m_live.WaitTicks(kQuietTicks);
             StartDrawing();
         }
     }
     // After the play has returned: ends the last step.
     void Finish()
     {
-        if (drawing_)
+        if (m_drawing)
             Measure();
     }
-    bool Measured() const { return measured_; }
-    const StepCost& Cost() const { return cost_; }
+    bool Measured() const { return m_measured; }
+    const StepCost& Cost() const { return m_cost; }
 
     void WaitTicks(int n) override
     {
         if (n <= 0)
             return;
-        if (drawing_) {
+        if (m_drawing) {
             Measure();
             return;
         }
         // This wait ends step `wait` and starts step `wait + 1`.
-        const std::size_t wait = waits_++;
-        if (wait + 1 + kLiveSteps >= step_ && wait + 1 <= step_)
-            live_.WaitTicks(n);
-        if (wait + 1 == step_)
+        const std::size_t wait = m_waits++;
+        if (wait + 1 + kLiveSteps >= m_step && wait + 1 <= m_step)
+            m_live.WaitTicks(n);
+        if (wait + 1 == m_step)
             StartDrawing();
     }
 
@@ -117,29 +117,29 @@ private:
 
     void StartDrawing()
     {
-        drawing_ = true;
-        start_ = WallSeconds();
+        m_drawing = true;
+        m_start = WallSeconds();
     }
 
     void Measure()
     {
-        drawing_ = false;
-        cost_.draw = WallSeconds() - start_;
+        m_drawing = false;
+        m_cost.draw = WallSeconds() - m_start;
         const long repaints = App().Repaints();
         App().MarkNextRepaint();
         for (int i = 0; i < kMaxShowTicks && App().Repaints() == repaints; ++i)
-            live_.WaitTicks(1);
-        cost_.repaint = App().MarkedRepaintSeconds();
-        measured_ = App().Repaints() > repaints;
+            m_live.WaitTicks(1);
+        m_cost.repaint = App().MarkedRepaintSeconds();
+        m_measured = App().Repaints() > repaints;
     }
 
-    std::size_t step_;
-    std::size_t waits_ = 0;
-    bool drawing_ = false;
-    canvas::LivePacer live_;
-    double start_ = 0;
-    bool measured_ = false;
-    StepCost cost_;
+    std::size_t m_step;
+    std::size_t m_waits = 0;
+    bool m_drawing = false;
+    canvas::LivePacer m_live;
+    double m_start = 0;
+    bool m_measured = false;
+    StepCost m_cost;
 };
 
 } // namespace bench

@@ -23,41 +23,41 @@ public:
     bool notify(QObject* receiver, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (depth_ > 0 || !IsRepaint(type)) {
+        if (m_depth > 0 || !IsRepaint(type)) {
             if (type == QEvent::Paint && Watched(receiver))
-                watchedPainted_ = true;
+                m_watchedPainted = true;
             return QApplication::notify(receiver, event);
         }
-        ++depth_;
-        watchedPainted_ = false;
+        ++m_depth;
+        m_watchedPainted = false;
         const double start = WallSeconds();
         const bool handled = QApplication::notify(receiver, event);
-        if (watchedPainted_ || Watched(receiver)) {
+        if (m_watchedPainted || Watched(receiver)) {
             const double seconds = WallSeconds() - start;
-            repaintSeconds_ += seconds;
-            if (repaints_++ == marked_)
-                markedSeconds_ = seconds;
-            if (record_)
-                record_->push_back(seconds);
+            m_repaintSeconds += seconds;
+            if (m_repaints++ == m_marked)
+                m_markedSeconds = seconds;
+            if (m_record)
+                m_record->push_back(seconds);
         }
-        --depth_;
+        --m_depth;
         return handled;
     }
 
-    double RepaintSeconds() const { return repaintSeconds_; }
-    long Repaints() const { return repaints_; }
+    double RepaintSeconds() const { return m_repaintSeconds; }
+    long Repaints() const { return m_repaints; }
     // From now on: the duration of the next repaint, once Repaints() has grown.
-    void MarkNextRepaint() { marked_ = repaints_; }
-    double MarkedRepaintSeconds() const { return markedSeconds_; }
+    void MarkNextRepaint() { m_marked = m_repaints; }
+    double MarkedRepaintSeconds() const { return m_markedSeconds; }
     // Repaints that show `widget` count too (besides those of drawing surfaces).
-    void Watch(QObject* widget) { watched_ = widget; }
+    void Watch(QObject* widget) { m_watched = widget; }
     // Every repaint counted from now on is added to `durations` (nullptr: no longer).
-    void Record(std::vector<double>* durations) { record_ = durations; }
+    void Record(std::vector<double>* durations) { m_record = durations; }
 
 private:
     bool Watched(QObject* receiver) const
     {
-        return qobject_cast<canvas::Chart*>(receiver) || (watched_ && receiver == watched_);
+        return qobject_cast<canvas::Chart*>(receiver) || (m_watched && receiver == m_watched);
     }
 
     static bool IsRepaint(QEvent::Type type)
@@ -65,14 +65,14 @@ private:
         return type == QEvent::UpdateRequest || type == QEvent::Paint || type == QEvent::Expose;
     }
 
-    int depth_ = 0;
-    bool watchedPainted_ = false;
-    QPointer<QObject> watched_;
-    std::vector<double>* record_ = nullptr;
-    double repaintSeconds_ = 0;
-    long repaints_ = 0;
-    long marked_ = -1;
-    double markedSeconds_ = 0;
+    int m_depth = 0;
+    bool m_watchedPainted = false;
+    QPointer<QObject> m_watched;
+    std::vector<double>* m_record = nullptr;
+    double m_repaintSeconds = 0;
+    long m_repaints = 0;
+    long m_marked = -1;
+    double m_markedSeconds = 0;
 };
 
 inline TimedApp& App()

@@ -16,13 +16,13 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        runs_.insert(runs_.end(), runs.begin(), runs.end());
+        m_runs.insert(m_runs.end(), runs.begin(), runs.end());
         benchmark::ConsoleReporter::ReportRuns(runs);
     }
-    const std::vector<Run>& Runs() const { return runs_; }
+    const std::vector<Run>& Runs() const { return m_runs; }
 
 private:
-    std::vector<Run> runs_;
+    std::vector<Run> m_runs;
 };
 
 // Runs the registered benchmarks inside a Qt application (the surfaces are widgets) and hands

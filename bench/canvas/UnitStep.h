@@ -12,36 +12,36 @@ class UnitStep
 {
 public:
     explicit UnitStep(canvas::Chart& chart)
-        : chart_(chart)
+        : m_chart(chart)
     {
         canvas::ChartBackdrop backdrop;
         backdrop.panelColor = 14145495;
         backdrop.backWallColor = 15461355;
-        chart_.resize(513, 217);
-        chart_.SetBackdrop(backdrop);
-        chart_.SetFontSize(7);
-        chart_.SetFontStyleBold(true);
+        m_chart.resize(513, 217);
+        m_chart.SetBackdrop(backdrop);
+        m_chart.SetFontSize(7);
+        m_chart.SetFontStyleBold(true);
     }
 
     void operator()()
     {
-        if (x_ >= 435) {
-            chart_.ClearChart();
-            x_ = 100;
+        if (m_x >= 435) {
+            m_chart.ClearChart();
+            m_x = 100;
         }
-        chart_.SetBrushColor(15461355);
-        chart_.SetPenColor(15461355);
-        chart_.DrawBox(x_, x_ + 33, 45, 65, 2, 4);
-        ++x_;
-        chart_.SetBrushColor(16511571);
-        chart_.SetPenColor(0);
-        chart_.DrawBox(x_, x_ + 33, 45, 65, 2, 4);
-        chart_.SetFontColor(0);
-        chart_.DrawText(x_ + 4, 48, label_);
+        m_chart.SetBrushColor(15461355);
+        m_chart.SetPenColor(15461355);
+        m_chart.DrawBox(m_x, m_x + 33, 45, 65, 2, 4);
+        ++m_x;
+        m_chart.SetBrushColor(16511571);
+        m_chart.SetPenColor(0);
+        m_chart.DrawBox(m_x, m_x + 33, 45, 65, 2, 4);
+        m_chart.SetFontColor(0);
+        m_chart.DrawText(m_x + 4, 48, m_label);
     }
 
 private:
-    canvas::Chart& chart_;
-    int x_ = 100;
-    const QString label_ = QStringLiteral("49  1");
+    canvas::Chart& m_chart;
+    int m_x = 100;
+    const QString m_label = QStringLiteral("49  1");
 };

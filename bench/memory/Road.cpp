@@ -8,56 +8,56 @@
 namespace bench {
 
 Road::Road(std::vector<Step> steps, int stallSeconds)
-    : steps_(std::move(steps))
-    , stallSeconds_(stallSeconds)
+    : m_steps(std::move(steps))
+    , m_stallSeconds(stallSeconds)
 {
-    poll_.setInterval(10);
-    connect(&poll_, &QTimer::timeout, this, &Road::Poll);
+    m_poll.setInterval(10);
+    connect(&m_poll, &QTimer::timeout, this, &Road::Poll);
 }
 
 void Road::Walk(std::function<void()> finished, std::function<void(const std::string&)> failed)
 {
-    finished_ = std::move(finished);
-    failed_ = std::move(failed);
-    next_ = 0;
-    readySince_ = WallSeconds();
-    poll_.start();
+    m_finished = std::move(finished);
+    m_failed = std::move(failed);
+    m_next = 0;
+    m_readySince = WallSeconds();
+    m_poll.start();
 }
 
 void Road::Poll()
 {
-    if (starting_)
+    if (m_starting)
         return;
-    if (next_ == steps_.size()) {
-        if (running_ == 0) {
-            poll_.stop();
-            finished_();
+    if (m_next == m_steps.size()) {
+        if (m_running == 0) {
+            m_poll.stop();
+            m_finished();
         }
         return;
     }
     // A drawing runs to its end before the student does anything else; its time is no stall.
-    if (canvas::DrawingRunning() || !steps_[next_].ready()) {
+    if (canvas::DrawingRunning() || !m_steps[m_next].ready()) {
         if (canvas::DrawingRunning())
-            readySince_ = WallSeconds();
-        else if (WallSeconds() - readySince_ > stallSeconds_) {
-            poll_.stop();
-            failed_("stalled before: " + steps_[next_].name);
+            m_readySince = WallSeconds();
+        else if (WallSeconds() - m_readySince > m_stallSeconds) {
+            m_poll.stop();
+            m_failed("stalled before: " + m_steps[m_next].name);
         }
         return;
     }
-    const std::size_t step = next_++;
+    const std::size_t step = m_next++;
     // Acted on from a posted call, not from the timer: a timer does not fire again while its own
     // slot runs, and the action may block in a nested event loop.
-    starting_ = true;
+    m_starting = true;
     QMetaObject::invokeMethod(
         this,
         [this, step] {
-            starting_ = false;
-            std::fprintf(stderr, "road: %s\n", steps_[step].name.c_str());
-            ++running_;
-            steps_[step].act();
-            --running_;
-            readySince_ = WallSeconds();
+            m_starting = false;
+            std::fprintf(stderr, "road: %s\n", m_steps[step].name.c_str());
+            ++m_running;
+            m_steps[step].act();
+            --m_running;
+            m_readySince = WallSeconds();
         },
         Qt::QueuedConnection);
 }

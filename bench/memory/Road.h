@@ -31,15 +31,15 @@ public:
 private:
     void Poll();
 
-    std::vector<Step> steps_;
-    std::size_t next_ = 0;
-    bool starting_ = false; // an action is posted and has not started yet
-    std::size_t running_ = 0; // actions started and not yet returned
-    int stallSeconds_;
-    double readySince_ = 0;
-    QTimer poll_;
-    std::function<void()> finished_;
-    std::function<void(const std::string&)> failed_;
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    bool m_starting = false; // an action is posted and has not started yet
+    std::size_t m_running = 0; // actions started and not yet returned
+    int m_stallSeconds;
+    double m_readySince = 0;
+    QTimer m_poll;
+    std::function<void()> m_finished;
+    std::function<void(const std::string&)> m_failed;
 };
 
 } // namespace bench

@@ -97,38 +97,38 @@ private slots:
     void aClickAfterTheAnimationLeavesTheFrame();
 
 private:
-    canvas::Chart chart_;
+    canvas::Chart m_chart;
 };
 
 void AlignmentTest::init()
 {
-    SetUpChart1(chart_);
+    SetUpChart1(m_chart);
 }
 
 void AlignmentTest::frame()
 {
-    Chart1Click(chart_);
+    Chart1Click(m_chart);
     const QColor pointA = Colour(15923686), pointB = Colour(15924986), maroon = Colour(kMaroon);
-    QCOMPARE(chart_.PixelColor(268, 24), pointA);
-    QCOMPARE(chart_.PixelColor(438, 24), pointB);
-    QCOMPARE(chart_.PixelColor(210, 10), pointA); // the labels on their blocks
-    QCOMPARE(chart_.PixelColor(380, 10), pointB);
+    QCOMPARE(m_chart.PixelColor(268, 24), pointA);
+    QCOMPARE(m_chart.PixelColor(438, 24), pointB);
+    QCOMPARE(m_chart.PixelColor(210, 10), pointA); // the labels on their blocks
+    QCOMPARE(m_chart.PixelColor(380, 10), pointB);
     for (const QPoint label :
         { QPoint(210, 10), QPoint(245, 10), QPoint(380, 10), QPoint(415, 10) })
-        QVERIFY(CountColour(chart_, QRect(label, QSize(12, 11)), kBlack, 70) >= 5);
-    QCOMPARE(chart_.PixelColor(202, 18), maroon);
-    QCOMPARE(chart_.PixelColor(235, 20), maroon);
-    QCOMPARE(chart_.PixelColor(405, 20), maroon);
+        QVERIFY(CountColour(m_chart, QRect(label, QSize(12, 11)), kBlack, 70) >= 5);
+    QCOMPARE(m_chart.PixelColor(202, 18), maroon);
+    QCOMPARE(m_chart.PixelColor(235, 20), maroon);
+    QCOMPARE(m_chart.PixelColor(405, 20), maroon);
     for (const int x : { 220, 221, 250, 251, 390, 391, 420, 421 }) {
-        QCOMPARE(chart_.PixelColor(x, 30), maroon);
-        QCOMPARE(chart_.PixelColor(x, 250), maroon);
-        QCOMPARE(chart_.PixelColor(x, 252), Colour(kChart1Panel));
+        QCOMPARE(m_chart.PixelColor(x, 30), maroon);
+        QCOMPARE(m_chart.PixelColor(x, 250), maroon);
+        QCOMPARE(m_chart.PixelColor(x, 252), Colour(kChart1Panel));
     }
     // No trace, separator or margin text.
-    QCOMPARE(chart_.PixelColor(305, 40), Colour(kChart1Panel));
-    QCOMPARE(chart_.PixelColor(25, 50), Colour(kChart1Panel));
-    QCOMPARE(CountColour(chart_, QRect(30, 35, 160, 200), kBlack, 70), 0);
-    QCOMPARE(chart_.State().penColor, kMaroon);
+    QCOMPARE(m_chart.PixelColor(305, 40), Colour(kChart1Panel));
+    QCOMPARE(m_chart.PixelColor(25, 50), Colour(kChart1Panel));
+    QCOMPARE(CountColour(m_chart, QRect(30, 35, 160, 200), kBlack, 70), 0);
+    QCOMPARE(m_chart.State().penColor, kMaroon);
 }
 
 void AlignmentTest::totalTicks()
@@ -138,7 +138,7 @@ void AlignmentTest::totalTicks()
         expected += StageTicks(stage, &stage == &Stages().last());
     QCOMPARE(expected, 3760);
     canvas::ScopedPacer<canvas::InstantPacer> pacer;
-    BBFasClick(chart_);
+    BBFasClick(m_chart);
     QCOMPARE(pacer->Ticks(), expected);
 }
 
@@ -155,27 +155,27 @@ void AlignmentTest::stages()
 {
     QFETCH(int, stage);
     canvas::ScopedPacer<canvas::InstantPacer> pacer;
-    BBFasClick(chart_);
+    BBFasClick(m_chart);
     const Stage& s = Stages()[stage];
     for (const Unit& unit : s.units) {
         const bool right = unit.direction == 1;
         const int start = right ? 220 : 420, end = right ? 390 : 250, toStart = right ? -1 : 1;
-        QCOMPARE(chart_.PixelColor(start + 3 * toStart, unit.y), Colour(kMaroon));
-        QCOMPARE(chart_.PixelColor(300, unit.y), Colour(unit.colour));
-        QCOMPARE(chart_.PixelColor(300, unit.y - 2), Colour(kChart1Panel));
-        QCOMPARE(chart_.PixelColor(end + 5 * toStart, unit.y - 3), Colour(unit.colour));
-        QCOMPARE(chart_.PixelColor(end + 5 * toStart, unit.y + 3), Colour(unit.colour));
+        QCOMPARE(m_chart.PixelColor(start + 3 * toStart, unit.y), Colour(kMaroon));
+        QCOMPARE(m_chart.PixelColor(300, unit.y), Colour(unit.colour));
+        QCOMPARE(m_chart.PixelColor(300, unit.y - 2), Colour(kChart1Panel));
+        QCOMPARE(m_chart.PixelColor(end + 5 * toStart, unit.y - 3), Colour(unit.colour));
+        QCOMPARE(m_chart.PixelColor(end + 5 * toStart, unit.y + 3), Colour(unit.colour));
         const QRect name(right ? 190 : 426, unit.y - 5, 18, 10);
-        QVERIFY(CountColour(chart_, name, kBlack, 70) >= 5);
+        QVERIFY(CountColour(m_chart, name, kBlack, 70) >= 5);
     }
     if (s.separator) {
-        QCOMPARE(chart_.PixelColor(20, s.separator), Colour(kBlack));
-        QCOMPARE(chart_.PixelColor(200, s.separator), Colour(kBlack));
-        QCOMPARE(chart_.PixelColor(19, s.separator), Colour(kChart1Panel));
+        QCOMPARE(m_chart.PixelColor(20, s.separator), Colour(kBlack));
+        QCOMPARE(m_chart.PixelColor(200, s.separator), Colour(kBlack));
+        QCOMPARE(m_chart.PixelColor(19, s.separator), Colour(kChart1Panel));
     }
     for (const Text& text : s.texts) {
-        QVERIFY(TextInk(chart_, text) >= 3);
-        QCOMPARE(chart_.PixelColor(text.x, text.y), Colour(kChart1Panel));
+        QVERIFY(TextInk(m_chart, text) >= 3);
+        QCOMPARE(m_chart.PixelColor(text.x, text.y), Colour(kChart1Panel));
     }
 }
 
@@ -191,20 +191,20 @@ void AlignmentTest::separatorAndTextsFollowTheUnits()
         if (stage.separator && !last) {
             const qint64 arrived = start + qint64(stage.units.size()) * kTransit;
             pacer->At(arrived, [&] {
-                QCOMPARE(chart_.PixelColor(25, stage.separator), Colour(kChart1Panel));
+                QCOMPARE(m_chart.PixelColor(25, stage.separator), Colour(kChart1Panel));
                 for (const Text& text : stage.texts)
-                    QCOMPARE(TextInk(chart_, text), 0);
+                    QCOMPARE(TextInk(m_chart, text), 0);
             });
             pacer->At(arrived + 1, [&] {
-                QCOMPARE(chart_.PixelColor(25, stage.separator), Colour(kBlack));
+                QCOMPARE(m_chart.PixelColor(25, stage.separator), Colour(kBlack));
                 for (const Text& text : stage.texts)
-                    QVERIFY(TextInk(chart_, text) >= 3);
+                    QVERIFY(TextInk(m_chart, text) >= 3);
                 ++checked;
             });
         }
         start += StageTicks(stage, last);
     }
-    BBFasClick(chart_);
+    BBFasClick(m_chart);
     QVERIFY(pacer->AllRan());
     QCOMPARE(checked, 6);
 }
@@ -216,40 +216,40 @@ void AlignmentTest::failureMarkCrossesNormalOperation()
     pacer->At(failurePause, [&] {
         for (const QPoint corner :
             { QPoint(330, 25), QPoint(315, 37), QPoint(330, 32), QPoint(315, 50) })
-            QCOMPARE(chart_.PixelColor(corner.x(), corner.y()), Colour(kBlack));
+            QCOMPARE(m_chart.PixelColor(corner.x(), corner.y()), Colour(kBlack));
         // Between the two traces only the last stroke crosses row 44.
-        QCOMPARE(CountColour(chart_, QRect(300, 44, 40, 1), kBlack), 1);
-        QCOMPARE(chart_.PixelColor(300, 65), Colour(kChart1Panel)); // stage 3 has not begun
+        QCOMPARE(CountColour(m_chart, QRect(300, 44, 40, 1), kBlack), 1);
+        QCOMPARE(m_chart.PixelColor(300, 65), Colour(kChart1Panel)); // stage 3 has not begun
     });
-    pacer->At(
-        failurePause - kPause, [&] { QCOMPARE(chart_.PixelColor(315, 37), Colour(kChart1Panel)); });
-    BBFasClick(chart_);
+    pacer->At(failurePause - kPause,
+        [&] { QCOMPARE(m_chart.PixelColor(315, 37), Colour(kChart1Panel)); });
+    BBFasClick(m_chart);
     QVERIFY(pacer->AllRan());
 }
 
 void AlignmentTest::otherDirectionsDrawNothing()
 {
-    Chart1Click(chart_);
-    chart_.SetFontColor(ui::bgr::Red);
-    const QImage frame = chart_.Picture();
+    Chart1Click(m_chart);
+    m_chart.SetFontColor(ui::bgr::Red);
+    const QImage frame = m_chart.Picture();
     canvas::ScopedPacer<canvas::InstantPacer> pacer;
-    SendSignalUnit(chart_, 3, 100, QStringLiteral("MSU"), 1);
-    SendSignalUnit(chart_, 0, 100, QStringLiteral("MSU"), 1);
+    SendSignalUnit(m_chart, 3, 100, QStringLiteral("MSU"), 1);
+    SendSignalUnit(m_chart, 0, 100, QStringLiteral("MSU"), 1);
     QCOMPARE(pacer->Ticks(), 0);
-    QVERIFY(chart_.Picture() == frame);
-    QCOMPARE(chart_.State().fontColor, kBlack);
+    QVERIFY(m_chart.Picture() == frame);
+    QCOMPARE(m_chart.State().fontColor, kBlack);
 }
 
 void AlignmentTest::aClickAfterTheAnimationLeavesTheFrame()
 {
-    Chart1Click(chart_);
-    const QImage frame = chart_.Picture();
+    Chart1Click(m_chart);
+    const QImage frame = m_chart.Picture();
     canvas::ScopedPacer<canvas::InstantPacer> pacer;
-    BBFasClick(chart_);
-    QVERIFY(chart_.Picture() != frame);
-    QCOMPARE(chart_.State().brushColor, kChart1Panel);
-    Chart1Click(chart_);
-    QVERIFY(chart_.Picture() == frame);
+    BBFasClick(m_chart);
+    QVERIFY(m_chart.Picture() != frame);
+    QCOMPARE(m_chart.State().brushColor, kChart1Panel);
+    Chart1Click(m_chart);
+    QVERIFY(m_chart.Picture() == frame);
 }
 
 QTEST_MAIN(AlignmentTest)

@@ -36,13 +36,13 @@ private slots:
     void aClickRedrawsTheBareDiagram();
 
 private:
-    canvas::Chart chart_;
+    canvas::Chart m_chart;
 };
 
 void Level2DiagramTest::init()
 {
-    SetUpChart2(chart_);
-    Chart2Click(chart_);
+    SetUpChart2(m_chart);
+    Chart2Click(m_chart);
 }
 
 // A box at depth 4..8: its front face rises 4 pixels up and to the right; above it the top face,
@@ -64,17 +64,17 @@ void Level2DiagramTest::boxes()
     QFETCH(QRect, box);
     const QRect front = box.translated(canvas::Project(0, 0, 4));
     // The bottom-right corner of the face is free of texts and lines.
-    QCOMPARE(chart_.PixelColor(front.right() - 2, front.bottom() - 2), Colour(kYellow));
-    QCOMPARE(chart_.PixelColor(front.right() - 2, front.top()), Colour(ui::bgr::Black));
-    QCOMPARE(chart_.PixelColor(front.right() - 2, front.bottom()), Colour(ui::bgr::Black));
-    QCOMPARE(chart_.PixelColor(front.right() - 2, front.bottom() + 1), Colour(kChart2Back));
-    QCOMPARE(chart_.PixelColor(front.left(), front.center().y()), Colour(ui::bgr::Black));
-    QCOMPARE(chart_.PixelColor(front.center().x() + 6, front.top() - 2),
+    QCOMPARE(m_chart.PixelColor(front.right() - 2, front.bottom() - 2), Colour(kYellow));
+    QCOMPARE(m_chart.PixelColor(front.right() - 2, front.top()), Colour(ui::bgr::Black));
+    QCOMPARE(m_chart.PixelColor(front.right() - 2, front.bottom()), Colour(ui::bgr::Black));
+    QCOMPARE(m_chart.PixelColor(front.right() - 2, front.bottom() + 1), Colour(kChart2Back));
+    QCOMPARE(m_chart.PixelColor(front.left(), front.center().y()), Colour(ui::bgr::Black));
+    QCOMPARE(m_chart.PixelColor(front.center().x() + 6, front.top() - 2),
         canvas::DarkSide(Colour(kYellow)));
-    QCOMPARE(chart_.PixelColor(front.right() + 2, front.center().y()),
+    QCOMPARE(m_chart.PixelColor(front.right() + 2, front.center().y()),
         canvas::DarkSide(Colour(kYellow)));
     // Outside the box, beyond its depth: the back wall.
-    QCOMPARE(chart_.PixelColor(front.right() + 6, front.center().y()), Colour(kChart2Back));
+    QCOMPARE(m_chart.PixelColor(front.right() + 6, front.center().y()), Colour(kChart2Back));
 }
 
 void Level2DiagramTest::captionsSitOnYellow_data()
@@ -101,12 +101,12 @@ void Level2DiagramTest::captionsSitOnYellow()
     QFETCH(int, characters);
     QFETCH(quint32, colour);
     // The line above the capitals is the text's own background.
-    QCOMPARE(chart_.PixelColor(at.x(), at.y()), Colour(kYellow));
+    QCOMPARE(m_chart.PixelColor(at.x(), at.y()), Colour(kYellow));
     const QRect text(at, QSize(characters * 5, 11));
-    QCOMPARE(CountColour(chart_, text, kChart2Back), 0);
-    QVERIFY(CountColour(chart_, text, colour, 60) >= 5);
+    QCOMPARE(CountColour(m_chart, text, kChart2Back), 0);
+    QVERIFY(CountColour(m_chart, text, colour, 60) >= 5);
     const quint32 other = colour == ui::bgr::Red ? ui::bgr::Black : ui::bgr::Red;
-    QCOMPARE(CountColour(chart_, text.adjusted(0, 1, 0, 0), other, 60), 0);
+    QCOMPARE(CountColour(m_chart, text.adjusted(0, 1, 0, 0), other, 60), 0);
 }
 
 // Each line at its middle, and the far ends of its arrow head's two strokes.
@@ -151,14 +151,14 @@ void Level2DiagramTest::linesAndArrowHeads()
     QFETCH(QPoint, middle);
     QFETCH(QList<QPoint>, head);
     const QColor black = Colour(ui::bgr::Black);
-    QCOMPARE(chart_.PixelColor(middle.x(), middle.y()), black);
+    QCOMPARE(m_chart.PixelColor(middle.x(), middle.y()), black);
     for (const QPoint& end : head)
-        QCOMPARE(chart_.PixelColor(end.x(), end.y()), black);
+        QCOMPARE(m_chart.PixelColor(end.x(), end.y()), black);
 }
 
 void Level2DiagramTest::stateLeftBehind()
 {
-    const canvas::ChartState& state = chart_.State();
+    const canvas::ChartState& state = m_chart.State();
     QCOMPARE(state.fontColor, ui::bgr::Red);
     QCOMPARE(state.penColor, ui::bgr::Black);
     QCOMPARE(state.brushColor, kYellow);
@@ -177,16 +177,16 @@ void Level2DiagramTest::aClickRedrawsTheBareDiagram_data()
 void Level2DiagramTest::aClickRedrawsTheBareDiagram()
 {
     QFETCH(int, script);
-    const QImage bare = chart_.Picture();
+    const QImage bare = m_chart.Picture();
     canvas::ScopedPacer<canvas::InstantPacer> pacer;
     const std::array<void (*)(canvas::Chart&), 3> plays { BBMSUClick, BBLSSUClick, BBFISUClick };
     if (script >= 0) {
-        plays[script](chart_);
-        QVERIFY(chart_.Picture() != bare);
+        plays[script](m_chart);
+        QVERIFY(m_chart.Picture() != bare);
     }
     const qint64 before = pacer->Ticks();
-    Chart2Click(chart_);
-    QVERIFY(chart_.Picture() == bare);
+    Chart2Click(m_chart);
+    QVERIFY(m_chart.Picture() == bare);
     QCOMPARE(pacer->Ticks(), before); // the diagram is drawn without a pause
 }
 

@@ -100,17 +100,17 @@ private slots:
     void aClickAfterTheScriptLeavesTheEmptyScene();
 
 private:
-    canvas::Chart chart_;
+    canvas::Chart m_chart;
 };
 
 void MethodsTest::init()
 {
-    SetUpChartPCP(chart_);
+    SetUpChartPCP(m_chart);
 }
 
 void MethodsTest::frame()
 {
-    DrawMethodFrame(chart_);
+    DrawMethodFrame(m_chart);
     const QList<Probe> probes {
         { { 180, 200 }, ReceiveBlock }, // A's reception control
         { { 180, 140 }, TransmitBlock }, // A's transmission control
@@ -126,7 +126,7 @@ void MethodsTest::frame()
         { { 250, 190 }, 15658734 },
     };
     for (const Probe& probe : probes)
-        QVERIFY2(chart_.PixelColor(probe.at.x(), probe.at.y()) == Colour(probe.colour),
+        QVERIFY2(m_chart.PixelColor(probe.at.x(), probe.at.y()) == Colour(probe.colour),
             qPrintable(QStringLiteral("at %1, %2").arg(probe.at.x()).arg(probe.at.y())));
     // The block texts on their blocks' colours.
     const QList<Probe> texts { { { 48, 146 }, ReceiveBlock }, { { 42, 16 }, TransmitBlock },
@@ -134,21 +134,21 @@ void MethodsTest::frame()
     for (const Probe& text : texts) {
         const QRect area(text.at + QPoint(0, 2), QSize(80, 6));
         const quint32 other = text.colour == ReceiveBlock ? TransmitBlock : ReceiveBlock;
-        QVERIFY(CountColour(chart_, area, text.colour) > area.width() * area.height() / 4);
-        QCOMPARE(CountColour(chart_, area, other), 0);
-        QVERIFY(CountColour(chart_, area, kBlack, 70) >= 10);
+        QVERIFY(CountColour(m_chart, area, text.colour) > area.width() * area.height() / 4);
+        QCOMPARE(CountColour(m_chart, area, other), 0);
+        QVERIFY(CountColour(m_chart, area, kBlack, 70) >= 10);
     }
     // The depth-1 labels in black, the lane legends in maroon.
     for (const QPoint at : { QPoint(43, 94), QPoint(340, 114), QPoint(78, 128), QPoint(109, 128) })
-        QVERIFY(CountColour(chart_, QRect(at + QPoint(0, 1), QSize(15, 8)), kBlack, 70) >= 3);
+        QVERIFY(CountColour(m_chart, QRect(at + QPoint(0, 1), QSize(15, 8)), kBlack, 70) >= 3);
     for (const QPoint at : { QPoint(420, 175), QPoint(45, 40) }) {
-        QVERIFY(CountColour(chart_, QRect(at + QPoint(0, 1), QSize(30, 8)), kMaroon, 40) >= 3);
-        QCOMPARE(CountColour(chart_, QRect(at + QPoint(0, 1), QSize(30, 8)), kBlack, 40), 0);
+        QVERIFY(CountColour(m_chart, QRect(at + QPoint(0, 1), QSize(30, 8)), kMaroon, 40) >= 3);
+        QCOMPARE(CountColour(m_chart, QRect(at + QPoint(0, 1), QSize(30, 8)), kBlack, 40), 0);
     }
-    QCOMPARE(CountColour(chart_, BufferText(77, false), kMaroon, 70), 0); // the buffer is empty
-    const canvas::ChartState& state = chart_.State();
+    QCOMPARE(CountColour(m_chart, BufferText(77, false), kMaroon, 70), 0); // the buffer is empty
+    const canvas::ChartState& state = m_chart.State();
     QCOMPARE(state.fontColor, kMaroon);
-    QCOMPARE(chart_.FontSize(), 7);
+    QCOMPARE(m_chart.FontSize(), 7);
     QVERIFY(state.fontBold);
     QCOMPARE(state.brushColor, TransmitBlock);
     QCOMPARE(state.penColor, kBlack);
@@ -189,7 +189,7 @@ void MethodsTest::ticksAndSteps()
     QCOMPARE(2 * moved + pauses, total);
 
     canvas::ScopedPacer<canvas::InstantPacer> pacer;
-    PlayMethodScript(chart_, steps);
+    PlayMethodScript(m_chart, steps);
     QCOMPARE(pacer->Ticks(), total);
     QCOMPARE(pacer->Waits(), moved + pauseSteps); // one wait per step of a unit
 }
@@ -217,24 +217,24 @@ void MethodsTest::units()
     QFETCH(quint32, fill);
     QFETCH(bool, labelled);
     QFETCH(quint32, fontAfter);
-    DrawMethodFrame(chart_);
+    DrawMethodFrame(m_chart);
     canvas::ScopedPacer<canvas::InstantPacer> pacer;
     const QString label = QStringLiteral("10  1");
     if (kind == 0)
-        SendUnitForward(chart_, xEnd, label);
+        SendUnitForward(m_chart, xEnd, label);
     else if (kind == 1)
-        SendUnitBack(chart_, xEnd, label);
+        SendUnitBack(m_chart, xEnd, label);
     else
-        SendUnitCorrupted(chart_, xEnd);
+        SendUnitCorrupted(m_chart, xEnd);
     const bool upper = kind != 1;
     QCOMPARE(pacer->Ticks(), 2 * (upper ? xEnd - 100 : 340 - xEnd));
     const Probe face = UnitAt(xEnd, upper, fill);
-    QCOMPARE(chart_.PixelColor(face.at.x(), face.at.y()), Colour(face.colour));
-    QCOMPARE(chart_.PixelColor(xEnd + 2, face.at.y()), Colour(kBlack)); // its outline
-    const int ink = CountColour(chart_, UnitLabel(xEnd, upper), kBlack, 70);
+    QCOMPARE(m_chart.PixelColor(face.at.x(), face.at.y()), Colour(face.colour));
+    QCOMPARE(m_chart.PixelColor(xEnd + 2, face.at.y()), Colour(kBlack)); // its outline
+    const int ink = CountColour(m_chart, UnitLabel(xEnd, upper), kBlack, 70);
     QVERIFY2(labelled ? ink >= 5 : ink == 0, qPrintable(QString::number(ink)));
-    QCOMPARE(chart_.State().brushColor, ReceiveBlock);
-    QCOMPARE(chart_.State().fontColor, fontAfter);
+    QCOMPARE(m_chart.State().brushColor, ReceiveBlock);
+    QCOMPARE(m_chart.State().fontColor, fontAfter);
 }
 
 // Behind a unit the lane shows what lies under it; at 183, 188 and 333 forward, 153 and 298
@@ -265,28 +265,28 @@ void MethodsTest::laneWipesRestoreTheScene()
 {
     QFETCH(bool, upper);
     QFETCH(QList<Probe>, probes);
-    DrawMethodFrame(chart_);
+    DrawMethodFrame(m_chart);
     canvas::ScopedPacer<canvas::InstantPacer> pacer;
     if (upper)
-        SendUnitForward(chart_, 435, QStringLiteral("10  1"));
+        SendUnitForward(m_chart, 435, QStringLiteral("10  1"));
     else
-        SendUnitBack(chart_, 45, QStringLiteral("10  1"));
+        SendUnitBack(m_chart, 45, QStringLiteral("10  1"));
     for (const Probe& probe : probes)
-        QVERIFY2(chart_.PixelColor(probe.at.x(), probe.at.y()) == Colour(probe.colour),
+        QVERIFY2(m_chart.PixelColor(probe.at.x(), probe.at.y()) == Colour(probe.colour),
             qPrintable(QStringLiteral("at %1, %2").arg(probe.at.x()).arg(probe.at.y())));
 }
 
 void MethodsTest::clearBox()
 {
-    DrawMethodFrame(chart_);
+    DrawMethodFrame(m_chart);
     canvas::ScopedPacer<canvas::InstantPacer> pacer;
-    SendUnitForward(chart_, 435, QStringLiteral("10  1"));
-    SendUnitCorrupted(chart_, 390);
-    DrawClearBox(chart_);
+    SendUnitForward(m_chart, 435, QStringLiteral("10  1"));
+    SendUnitCorrupted(m_chart, 390);
+    DrawClearBox(m_chart);
     QCOMPARE(pacer->Ticks(), 2 * (335 + 290)); // the box itself waits nothing
     const QRect lane(342, 41, 131, 23); // the box's face and its flat top
-    QCOMPARE(CountColour(chart_, lane, ReceiveBlock), lane.width() * lane.height());
-    QCOMPARE(chart_.State().penColor, ReceiveBlock);
+    QCOMPARE(CountColour(m_chart, lane, ReceiveBlock), lane.width() * lane.height());
+    QCOMPARE(m_chart.State().penColor, ReceiveBlock);
 }
 
 // Where the units stand after a number of steps, and after the whole script.
@@ -328,14 +328,14 @@ void MethodsTest::scriptsLeave()
     QFETCH(QList<Probe>, probes);
     QFETCH(QList<QRect>, labels);
     canvas::ScopedPacer<canvas::InstantPacer> pacer;
-    PlayMethodScript(chart_, ScriptNamed(script).first(steps));
+    PlayMethodScript(m_chart, ScriptNamed(script).first(steps));
     for (const Probe& probe : probes)
-        QVERIFY2(chart_.PixelColor(probe.at.x(), probe.at.y()) == Colour(probe.colour),
+        QVERIFY2(m_chart.PixelColor(probe.at.x(), probe.at.y()) == Colour(probe.colour),
             qPrintable(QStringLiteral("at %1, %2").arg(probe.at.x()).arg(probe.at.y())));
     for (const QRect& label : labels)
-        QVERIFY(CountColour(chart_, label, kBlack, 70) >= 5);
+        QVERIFY(CountColour(m_chart, label, kBlack, 70) >= 5);
     if (steps == int(ScriptNamed(script).size()))
-        QCOMPARE(CountColour(chart_, QRect(340, 40, 140, 26), kRed), 0); // 11 recovered
+        QCOMPARE(CountColour(m_chart, QRect(340, 40, 140, 26), kRed), 0); // 11 recovered
 }
 
 // The buffer's rows: maroon at the start, wiped by blanks as the acknowledgements come in; in
@@ -370,7 +370,7 @@ void MethodsTest::bufferRows()
     QFETCH(QList<quint32>, fsn);
     QFETCH(QList<quint32>, fib);
     canvas::ScopedPacer<canvas::InstantPacer> pacer;
-    PlayMethodScript(chart_, ScriptNamed(script).first(steps));
+    PlayMethodScript(m_chart, ScriptNamed(script).first(steps));
     const std::array<int, 3> rows { kBufferRow1, kBufferRow2, kBufferRow3 };
     for (int r = 0; r < 3; ++r) {
         for (const bool isFib : { false, true }) {
@@ -380,17 +380,17 @@ void MethodsTest::bufferRows()
             const QString where = QStringLiteral("row %1 %2").arg(r + 1).arg(isFib ? "FIB" : "FSN");
             const int area = text.width() * text.height();
             if (ink == 0) {
-                QVERIFY2(CountColour(chart_, text, fill) == area, qPrintable(where));
+                QVERIFY2(CountColour(m_chart, text, fill) == area, qPrintable(where));
             } else if (ink == kRemnant) {
                 // One blank is narrower than the "1": its left part is wiped, its right edge stays.
                 const QRect left(text.topLeft(), QSize(2, text.height()));
-                QVERIFY2(CountColour(chart_, left, fill) == left.width() * left.height(),
+                QVERIFY2(CountColour(m_chart, left, fill) == left.width() * left.height(),
                     qPrintable(where));
-                QVERIFY2(CountColour(chart_, text, fill) < area, qPrintable(where));
+                QVERIFY2(CountColour(m_chart, text, fill) < area, qPrintable(where));
             } else {
-                QVERIFY2(CountColour(chart_, text, ink, 50) >= 3, qPrintable(where));
+                QVERIFY2(CountColour(m_chart, text, ink, 50) >= 3, qPrintable(where));
                 const quint32 other = ink == kBlue ? kMaroon : kBlue;
-                QVERIFY2(CountColour(chart_, text, other, 50) == 0, qPrintable(where));
+                QVERIFY2(CountColour(m_chart, text, other, 50) == 0, qPrintable(where));
             }
         }
     }

@@ -118,12 +118,12 @@ private slots:
     void stateAfterScript();
 
 private:
-    canvas::Chart chart_;
+    canvas::Chart m_chart;
 };
 
 void SignalPathsTest::init()
 {
-    SetUpChart2(chart_);
+    SetUpChart2(m_chart);
 }
 
 void SignalPathsTest::totalTicks_data()
@@ -144,15 +144,15 @@ void SignalPathsTest::totalTicks()
     QCOMPARE(TicksBefore(steps, steps.size()), total);
 
     canvas::ScopedPacer<canvas::InstantPacer> pacer;
-    Chart2Click(chart_);
+    Chart2Click(m_chart);
     QCOMPARE(pacer->Ticks(), 0);
     for (const SignalStep& step : steps) {
         const qint64 before = pacer->Ticks();
-        PlaySignalStep(chart_, step);
+        PlaySignalStep(m_chart, step);
         QVERIFY2(pacer->Ticks() - before == ExpectedTicks(step), qPrintable(step.name.toString()));
     }
     pacer->Reset();
-    PlaySignalScript(chart_, steps);
+    PlaySignalScript(m_chart, steps);
     QCOMPARE(pacer->Ticks(), total);
 }
 
@@ -175,13 +175,13 @@ void SignalPathsTest::pulse()
     QFETCH(int, xStart);
     QFETCH(int, delay);
     QFETCH(qint64, ticks);
-    const QImage before = chart_.Picture();
-    chart_.SetPenColor(ui::bgr::Blue);
+    const QImage before = m_chart.Picture();
+    m_chart.SetPenColor(ui::bgr::Blue);
     canvas::ScopedPacer<canvas::InstantPacer> pacer;
-    RunSignal(chart_, xEnd, xStart, 130, 0, delay, kPulseColour);
+    RunSignal(m_chart, xEnd, xStart, 130, 0, delay, kPulseColour);
     QCOMPARE(pacer->Ticks(), ticks);
-    QVERIFY(chart_.Picture() == before);
-    QCOMPARE(chart_.State().penColor, kBlack);
+    QVERIFY(m_chart.Picture() == before);
+    QCOMPARE(m_chart.State().penColor, kBlack);
 }
 
 void SignalPathsTest::pulseRunsThenWipesItself()
@@ -190,15 +190,15 @@ void SignalPathsTest::pulseRunsThenWipesItself()
     canvas::ScopedPacer<TickProbePacer> pacer;
     // Delay 2 from x 73: after 5 dots (10 ticks) it has reached x 69; the wipe starts after 46.
     pacer->At(10, [&] {
-        QCOMPARE(chart_.PixelColor(71, 130), dark);
-        QCOMPARE(chart_.PixelColor(73, 131), dark);
-        QCOMPARE(chart_.PixelColor(60, 130), Colour(kChart2Back));
+        QCOMPARE(m_chart.PixelColor(71, 130), dark);
+        QCOMPARE(m_chart.PixelColor(73, 131), dark);
+        QCOMPARE(m_chart.PixelColor(60, 130), Colour(kChart2Back));
     });
     pacer->At(46 + 10, [&] {
-        QCOMPARE(chart_.PixelColor(72, 130), Colour(kChart2Back));
-        QCOMPARE(chart_.PixelColor(60, 130), dark);
+        QCOMPARE(m_chart.PixelColor(72, 130), Colour(kChart2Back));
+        QCOMPARE(m_chart.PixelColor(60, 130), dark);
     });
-    RunSignal(chart_, 50, 73, 130, 0, 2, kPulseColour);
+    RunSignal(m_chart, 50, 73, 130, 0, 2, kPulseColour);
     QVERIFY(pacer->AllRan());
     QCOMPARE(pacer->Ticks(), 92);
 }
@@ -254,23 +254,23 @@ void SignalPathsTest::trace()
 
 void SignalPathsTest::fieldCell()
 {
-    chart_.SetPenColor(kBlack);
-    chart_.SetFontColor(kBlack);
-    DrawSUField(chart_, 100, 100, QStringLiteral("BSN"));
+    m_chart.SetPenColor(kBlack);
+    m_chart.SetFontColor(kBlack);
+    DrawSUField(m_chart, 100, 100, QStringLiteral("BSN"));
     // The face at depth 2, 35 x 15, outlined in the pen; the label on the fill.
     const QRect front
         = QRect(QPoint(100, 100), QPoint(135, 115)).translated(canvas::Project(0, 0, 2));
-    QCOMPARE(chart_.PixelColor(front.right() - 2, front.bottom() - 2), Colour(kFieldFill));
-    QCOMPARE(chart_.PixelColor(front.left(), front.center().y()), Colour(kBlack));
-    QCOMPARE(chart_.PixelColor(front.right(), front.center().y()), Colour(kBlack));
-    QCOMPARE(chart_.PixelColor(front.center().x(), front.top() - 1),
+    QCOMPARE(m_chart.PixelColor(front.right() - 2, front.bottom() - 2), Colour(kFieldFill));
+    QCOMPARE(m_chart.PixelColor(front.left(), front.center().y()), Colour(kBlack));
+    QCOMPARE(m_chart.PixelColor(front.right(), front.center().y()), Colour(kBlack));
+    QCOMPARE(m_chart.PixelColor(front.center().x(), front.top() - 1),
         canvas::DarkSide(Colour(kFieldFill)));
-    QCOMPARE(chart_.PixelColor(front.right() + 4, front.center().y()), Colour(kChart2Back));
-    QCOMPARE(chart_.State().brushColor, kFieldFill);
+    QCOMPARE(m_chart.PixelColor(front.right() + 4, front.center().y()), Colour(kChart2Back));
+    QCOMPARE(m_chart.State().brushColor, kFieldFill);
     const QRect label(106, 99, 20, 11);
-    QCOMPARE(chart_.PixelColor(label.left(), label.top()), Colour(kFieldFill));
-    QVERIFY(CountColour(chart_, label, kBlack, 60) >= 5);
-    QCOMPARE(CountColour(chart_, label, kChart2Back), 0);
+    QCOMPARE(m_chart.PixelColor(label.left(), label.top()), Colour(kFieldFill));
+    QVERIFY(CountColour(m_chart, label, kBlack, 60) >= 5);
+    QCOMPARE(CountColour(m_chart, label, kChart2Back), 0);
 }
 
 // What the picture shows after the first `steps` steps of a script.
@@ -366,9 +366,9 @@ void SignalPathsTest::stepsLeave()
     QFETCH(int, steps);
     QFETCH(QList<Probe>, probes);
     canvas::ScopedPacer<canvas::InstantPacer> pacer;
-    PlaySignalScript(chart_, ScriptNamed(script).first(steps));
+    PlaySignalScript(m_chart, ScriptNamed(script).first(steps));
     for (const Probe& probe : probes) {
-        QVERIFY2(chart_.PixelColor(probe.at.x(), probe.at.y()) == Colour(probe.colour),
+        QVERIFY2(m_chart.PixelColor(probe.at.x(), probe.at.y()) == Colour(probe.colour),
             qPrintable(QStringLiteral("at %1, %2").arg(probe.at.x()).arg(probe.at.y())));
     }
 }
@@ -382,12 +382,13 @@ void SignalPathsTest::handOverLabelShownDuringItsPulse()
     const QRect label(190, 130, 110, 9);
     canvas::ScopedPacer<TickProbePacer> pacer;
     pacer->At(m9 + 128 + 35 + 100, [&] {
-        QVERIFY(CountColour(chart_, label, kBlack, 60) >= 20);
-        QCOMPARE(chart_.PixelColor(305, 127), Colour(kPulseColour));
+        QVERIFY(CountColour(m_chart, label, kBlack, 60) >= 20);
+        QCOMPARE(m_chart.PixelColor(305, 127), Colour(kPulseColour));
     });
-    pacer->At(m9 + 128 + 35 + 692 + 35,
-        [&] { QCOMPARE(CountColour(chart_, label, kChart2Back), label.width() * label.height()); });
-    PlaySignalScript(chart_, msu.first(9));
+    pacer->At(m9 + 128 + 35 + 692 + 35, [&] {
+        QCOMPARE(CountColour(m_chart, label, kChart2Back), label.width() * label.height());
+    });
+    PlaySignalScript(m_chart, msu.first(9));
     QVERIFY(pacer->AllRan());
 }
 
@@ -407,10 +408,10 @@ void SignalPathsTest::stateAfterScript()
     QFETCH(quint32, pen);
     QFETCH(quint32, brush);
     canvas::ScopedPacer<canvas::InstantPacer> pacer;
-    PlaySignalScript(chart_, ScriptNamed(script));
-    QCOMPARE(chart_.State().penColor, pen);
-    QCOMPARE(chart_.State().brushColor, brush);
-    QCOMPARE(chart_.State().fontColor, kBlack); // the labels' colour, not the diagram's red
+    PlaySignalScript(m_chart, ScriptNamed(script));
+    QCOMPARE(m_chart.State().penColor, pen);
+    QCOMPARE(m_chart.State().brushColor, brush);
+    QCOMPARE(m_chart.State().fontColor, kBlack); // the labels' colour, not the diagram's red
 }
 
 QTEST_MAIN(SignalPathsTest)
