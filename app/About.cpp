@@ -54,7 +54,6 @@ constexpr ui::WindowDesign kDesign {
     .caption = u"О программе",
     .icon = ":/icons/oks7.svg",
     .outer = { 443, 284 },
-    .minimumOuter = {},
     .color = 16777088, // light aqua, RGB 80 FF FF
     .border = ui::Border::Single,
     .borderIcons = ui::CloseBox,

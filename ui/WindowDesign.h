@@ -80,15 +80,15 @@ enum class Border {
 // A window: its own properties and its controls, in creation order (the first lies lowest).
 struct WindowDesign
 {
-    const char* name;
-    std::u16string_view caption; // empty: set when the window opens
-    const char* icon; // nullptr: none
+    const char* name = nullptr;
+    std::u16string_view caption {}; // empty: set when the window opens
+    const char* icon = nullptr;
     QSize outer; // frame included
-    QSize minimumOuter; // empty: none
-    std::optional<quint32> color;
-    Border border;
-    unsigned borderIcons; // BorderIcon bits
-    std::span<const ControlRow> controls;
+    QSize minimumOuter {}; // empty: none
+    std::optional<quint32> color {};
+    Border border = Border::Single;
+    unsigned borderIcons = 0; // BorderIcon bits; 0 is the close box alone
+    std::span<const ControlRow> controls {};
 };
 
 inline QString Text(std::u16string_view text)
