@@ -78,8 +78,10 @@ void MakeControl(QWidget* window, const ControlRow& row)
         if (row.color)
             SetTextColor(w, *row.color);
     }
-    if (row.flags & UpperCase)
-        SetUpperCase(static_cast<QLineEdit*>(w));
+    if (row.flags & UpperCase) {
+        Q_ASSERT(qobject_cast<QLineEdit*>(w));
+        SetUpperCase(qobject_cast<QLineEdit*>(w));
+    }
     if (row.background)
         SetBackground(w, *row.background);
     if (row.flags & HandCursor)
