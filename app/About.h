@@ -2,6 +2,10 @@
 
 #include "ui/Form.h"
 
+namespace ui {
+struct WindowDesign;
+}
+
 // The about window: the program, its subject and its authors.
 class TFormAbout : public ui::Form
 {
@@ -11,3 +15,5 @@ public:
 };
 
 extern TFormAbout* FormAbout;
+
+const ui::WindowDesign& FormAboutDesign();

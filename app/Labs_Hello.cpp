@@ -9,6 +9,7 @@
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
+#include "ui/WindowDesign.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -42,20 +43,8 @@ constexpr std::array<LabButton, 4> kLabs { {
         u" Основной (базовый) метод защиты от ошибок ", { 120, 248, 377, 33 } },
 } };
 
-constexpr quint32 kTitleColor = 4227327;
-constexpr quint32 kButtonColor = 4194432;
-
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& bounds)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    ui::SetUpperCase(edit);
-    edit->setFont(ui::DesignFont(QStringLiteral("Arial"), 21));
-    ui::SetBackgroundColor(edit, ui::bgr::Silver);
-    ui::SetTextColor(edit, ui::bgr::Red);
-    ui::SetBounds(edit, bounds, ui::Anchor::None);
-    return edit;
-}
+constexpr quint32 kTitleColor = 4227327; // orange, RGB FF 80 40
+constexpr quint32 kButtonColor = 4194432; // plum, RGB 80 00 40
 
 // The buttons of the lab choice answer Enter as they answer Space: the focused one is pressed.
 class EnterButton : public QPushButton
@@ -75,47 +64,183 @@ protected:
     }
 };
 
-QPushButton* MakeButton(
-    QWidget* parent, const char* name, const QString& caption, const QRect& bounds)
+QWidget* MakeEnterButton(QWidget* parent, const ui::ControlRow& row)
 {
-    auto* button = new EnterButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFont(ui::DesignFont(QStringLiteral("Arial"), 19, ui::Bold));
-    ui::SetTextColor(button, kButtonColor);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(false);
-    ui::SetBounds(button, bounds);
-    return button;
+    return new EnterButton(ui::Text(row.text), parent);
 }
 
-QGroupBox* MakePanel(QWidget* parent, const char* name, const QRect& bounds)
+using ui::ControlKind;
+
+constexpr ui::Anchors kLeftRight
+    = ui::Anchors(ui::Anchor::Left) | ui::Anchor::Right | ui::Anchor::Top;
+
+constexpr ui::ControlRow LabRow(const char* name, std::u16string_view caption, QRect bounds)
 {
-    auto* box = new QGroupBox(parent);
-    box->setObjectName(QLatin1String(name));
-    ui::SetBounds(box, bounds, ui::kAllSides);
-    return box;
+    return { .name = name,
+        .kind = ControlKind::Button,
+        .bounds = bounds,
+        .font = ui::FontDesign { "Arial", 19, ui::Bold },
+        .color = kButtonColor,
+        .text = caption,
+        .flags = ui::HandCursor | ui::NoAutoDefault,
+        .parent = "GroupBoxLabs",
+        .make = MakeEnterButton };
 }
 
-void AddBackground(QWidget* parent, const char* name, const QRect& bounds)
+constexpr ui::ControlRow LabRow(const LabButton& lab)
 {
-    auto* image = new ui::Picture(parent, QStringLiteral(":/pictures/background.svg"));
-    image->setObjectName(QLatin1String(name));
-    image->setAccessibleName(QStringLiteral("Фоновый рисунок"));
-    image->setAccessibleDescription(QStringLiteral("Карта сигнальной сети; украшение окна"));
-    ui::SetBounds(image, bounds, ui::kAllSides);
+    return LabRow(lab.name, lab.caption, lab.bounds);
 }
 
-void AddPicture(QWidget* parent, const char* name, const QString& resource, const QRect& bounds,
-    const QString& accessibleName, const QString& shows)
+constexpr ui::ControlRow Background(const char* name, QRect bounds, const char* parent)
 {
-    auto* image = new ui::Picture(parent, resource, ui::Picture::Natural);
-    image->setObjectName(QLatin1String(name));
-    image->setAccessibleName(accessibleName);
-    image->setAccessibleDescription(shows);
-    ui::SetBounds(image, bounds);
+    return { .name = name,
+        .kind = ControlKind::Picture,
+        .bounds = bounds,
+        .anchors = ui::kAllSides,
+        .resource = ":/pictures/background.svg",
+        .accessibleName = u"Фоновый рисунок",
+        .description = u"Карта сигнальной сети; украшение окна",
+        .parent = parent };
 }
+
+constexpr ui::ControlRow Prompt(const char* name, QRect bounds, std::u16string_view text)
+{
+    return { .name = name,
+        .bounds = bounds,
+        .anchors = kLeftRight,
+        .font = ui::FontDesign { "Arial", 19 },
+        .color = ui::bgr::Red,
+        .text = text,
+        .flags = ui::FixedSize | ui::Centred,
+        .parent = "GroupBoxHello" };
+}
+
+// Named by the prompts above them.
+constexpr ui::ControlRow Edit(const char* name, QRect bounds, std::u16string_view spoken)
+{
+    return { .name = name,
+        .kind = ControlKind::Edit,
+        .bounds = bounds,
+        .anchors = ui::Anchor::None,
+        .font = ui::FontDesign { "Arial", 21 },
+        .color = ui::bgr::Red,
+        .background = ui::bgr::Silver,
+        .flags = ui::UpperCase,
+        .accessibleName = spoken,
+        .parent = "GroupBoxHello" };
+}
+
+constexpr ui::FontDesign kNumberFont { "Arial", 21, ui::Bold };
+
+constexpr std::array<ui::ControlRow, 22> kControls { {
+    // The lab choice.
+    { .name = "GroupBoxLabs",
+        .kind = ControlKind::Panel,
+        .bounds = { 0, 0, 536, 348 },
+        .anchors = ui::kAllSides },
+    Background("Image1", { 2, 0, 532, 346 }, "GroupBoxLabs"),
+    { .name = "Label3",
+        .bounds = { 16, 16, 501, 27 },
+        .font = ui::FontDesign { "Arial", 23, ui::Bold | ui::Underline },
+        .color = kTitleColor,
+        .text = u"Общеканальная система сигнализации № 7",
+        .flags = ui::FixedSize | ui::WordWrap,
+        .parent = "GroupBoxLabs" },
+    { .name = "Label4",
+        .bounds = { 8, 56, 521, 57 },
+        .font = ui::FontDesign { "Arial", 40, ui::Bold },
+        .color = kTitleColor,
+        .text = u"ОКС 7",
+        .flags = ui::FixedSize | ui::Centred,
+        .parent = "GroupBoxLabs" },
+    { .name = "Image3",
+        .kind = ControlKind::Picture,
+        .bounds = { 8, 152, 153, 193 },
+        .flags = ui::NaturalPicture,
+        .resource = ":/pictures/hello_left.svg",
+        .accessibleName = u"Рисунок: сигнальный пункт",
+        .description = u"Стойка станции с узлом сигнализации и отходящими звеньями",
+        .parent = "GroupBoxLabs" },
+    { .name = "Image4",
+        .kind = ControlKind::Picture,
+        .bounds = { 336, 48, 193, 193 },
+        .flags = ui::NaturalPicture,
+        .resource = ":/pictures/hello_right.svg",
+        .accessibleName = u"Рисунок: сеть сигнализации",
+        .description = u"Пара транзитных пунктов, к которым подключены четыре сигнальных пункта",
+        .parent = "GroupBoxLabs" },
+    LabRow(kLabs[0]),
+    LabRow(kLabs[1]),
+    LabRow(kLabs[2]),
+    LabRow(kLabs[3]),
+    LabRow("BitBtnLab5", u"Выход", { 192, 296, 249, 33 }),
+    // The registration: shown, the panel lies over the lab buttons, which are then neither
+    // reached by keys nor there for a screen reader.
+    { .name = "GroupBoxHello",
+        .kind = ControlKind::Panel,
+        .bounds = { 2, 0, 532, 346 },
+        .anchors = ui::kAllSides,
+        .flags = ui::Hidden | ui::CoversSiblings,
+        .parent = "GroupBoxLabs" },
+    Background("Image2", { 2, 0, 528, 344 }, "GroupBoxHello"),
+    { .name = "LabelCaption",
+        .bounds = { 8, 56, 521, 81 },
+        .anchors = kLeftRight,
+        .font = ui::FontDesign { "Arial", 29, ui::Bold | ui::Underline },
+        .color = kTitleColor,
+        .text = kLabs[0].title,
+        .flags = ui::FixedSize | ui::Centred | ui::WordWrap,
+        .parent = "GroupBoxHello" },
+    Prompt("Label2", { 8, 136, 513, 22 }, u"Введите фамилию :"),
+    Prompt("Label1", { 8, 200, 513, 22 }, u"Группа :"),
+    { .name = "Bevel1",
+        .kind = ControlKind::Bevel,
+        .bounds = { 8, 8, 513, 329 },
+        .parent = "GroupBoxHello" },
+    { .name = "Label5",
+        .bounds = { 8, 24, 513, 24 },
+        .font = kNumberFont,
+        .color = kTitleColor,
+        .text = u"Лабораторная работа №     ",
+        .flags = ui::FixedSize | ui::Centred,
+        .parent = "GroupBoxHello" },
+    { .name = "LabelNomer",
+        .bounds = { 384, 24, 6, 24 },
+        .font = kNumberFont,
+        .color = kTitleColor,
+        .parent = "GroupBoxHello" },
+    Edit("EditSoname", { 176, 160, 177, 32 }, u"Введите фамилию"),
+    Edit("EditGroup", { 224, 224, 73, 32 }, u"Группа"),
+    { .name = "BBStart",
+        .kind = ControlKind::Button,
+        .bounds = { 224, 288, 81, 33 },
+        .anchors = ui::Anchor::Bottom,
+        .font = ui::FontDesign { "Arial Black", 16 },
+        .text = u"OK",
+        .flags = ui::DefaultButton,
+        .resource = ":/icons/ok.svg",
+        .description = u"Открыть теорию лабораторной работы",
+        .parent = "GroupBoxHello" },
+} };
+
+constexpr ui::WindowDesign kDesign {
+    .name = "FormHello",
+    .caption = u"Здравствуйте !",
+    .icon = ":/icons/oks7.svg",
+    .outer = { 544, 375 },
+    .minimumOuter = { 544, 375 },
+    .color = ui::bgr::ButtonFace,
+    .border = ui::Border::Sizeable,
+    .controls = kControls,
+};
 
 } // namespace
+
+const ui::WindowDesign& FormHelloDesign()
+{
+    return kDesign;
+}
 
 QString LabTitle(int n)
 {
@@ -125,88 +250,25 @@ QString LabTitle(int n)
 TFormHello::TFormHello(QWidget* parent)
     : ui::Form(parent)
 {
-    setObjectName(QStringLiteral("FormHello"));
-    setWindowTitle(QStringLiteral("Здравствуйте !"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/oks7.svg")));
-    SetOuterSize(544, 375);
-    SetMinimumOuterSize(544, 375);
-    SetColor(ui::bgr::ButtonFace);
+    ui::BuildWindow(this, kDesign);
+    const auto button = [this](const char* name) { return ui::Control<QPushButton>(this, name); };
+    GroupBoxLabs = ui::Control<QGroupBox>(this, "GroupBoxLabs");
+    BitBtnLab1 = button("BitBtnLab1");
+    BitBtnLab2 = button("BitBtnLab2");
+    BitBtnLab3 = button("BitBtnLab3");
+    BitBtnLab4 = button("BitBtnLab4");
+    BitBtnLab5 = button("BitBtnLab5");
+    GroupBoxHello = ui::Control<QGroupBox>(this, "GroupBoxHello");
+    LabelCaption = ui::Control<QLabel>(this, "LabelCaption");
+    LabelNomer = ui::Control<QLabel>(this, "LabelNomer");
+    EditSoname = ui::Control<QLineEdit>(this, "EditSoname");
+    EditGroup = ui::Control<QLineEdit>(this, "EditGroup");
+    BBStart = button("BBStart");
 
-    BuildLabChoice();
-    BuildRegistration();
-    FormCreate();
-}
-
-void TFormHello::BuildLabChoice()
-{
-    GroupBoxLabs = MakePanel(this, "GroupBoxLabs", rect());
-    AddBackground(GroupBoxLabs, "Image1", { 2, 0, 532, 346 });
-    ui::MakeLabel(GroupBoxLabs, "Label3", QStringLiteral("Общеканальная система сигнализации № 7"),
-        { 16, 16, 501, 27 }, ui::DesignFont(QStringLiteral("Arial"), 23, ui::Bold | ui::Underline),
-        kTitleColor, ui::FixedSize | ui::WordWrap);
-    ui::MakeLabel(GroupBoxLabs, "Label4", QStringLiteral("ОКС 7"), { 8, 56, 521, 57 },
-        ui::DesignFont(QStringLiteral("Arial"), 40, ui::Bold), kTitleColor,
-        ui::FixedSize | ui::Centred);
-    AddPicture(GroupBoxLabs, "Image3", QStringLiteral(":/pictures/hello_left.svg"),
-        { 8, 152, 153, 193 }, QStringLiteral("Рисунок: сигнальный пункт"),
-        QStringLiteral("Стойка станции с узлом сигнализации и отходящими звеньями"));
-    AddPicture(GroupBoxLabs, "Image4", QStringLiteral(":/pictures/hello_right.svg"),
-        { 336, 48, 193, 193 }, QStringLiteral("Рисунок: сеть сигнализации"),
-        QStringLiteral("Пара транзитных пунктов, к которым подключены четыре сигнальных пункта"));
-
-    std::array<QPushButton**, 4> buttons { &BitBtnLab1, &BitBtnLab2, &BitBtnLab3, &BitBtnLab4 };
-    for (int n = 1; n <= 4; ++n) {
-        const LabButton& lab = kLabs[std::size_t(n - 1)];
-        QPushButton* button
-            = MakeButton(GroupBoxLabs, lab.name, QString::fromUtf16(lab.caption), lab.bounds);
-        connect(button, &QPushButton::clicked, this, [this, n] { ChooseLab(n); });
-        *buttons[std::size_t(n - 1)] = button;
-    }
-    BitBtnLab5
-        = MakeButton(GroupBoxLabs, "BitBtnLab5", QStringLiteral("Выход"), { 192, 296, 249, 33 });
+    const std::array<QPushButton*, 4> labs { BitBtnLab1, BitBtnLab2, BitBtnLab3, BitBtnLab4 };
+    for (int n = 1; n <= 4; ++n)
+        connect(labs[std::size_t(n - 1)], &QPushButton::clicked, this, [this, n] { ChooseLab(n); });
     connect(BitBtnLab5, &QPushButton::clicked, this, &TFormHello::BitBtnLab5Click);
-}
-
-void TFormHello::BuildRegistration()
-{
-    GroupBoxHello = MakePanel(GroupBoxLabs, "GroupBoxHello", { 2, 0, 532, 346 });
-    GroupBoxHello->hide();
-    // Shown, the panel lies over the lab buttons: they are neither reached by keys nor there for a
-    // screen reader.
-    ui::DisableCoveredWhileShown(GroupBoxHello);
-    AddBackground(GroupBoxHello, "Image2", { 2, 0, 528, 344 });
-
-    const auto leftRight = ui::Anchors(ui::Anchor::Left) | ui::Anchor::Right | ui::Anchor::Top;
-    const QString arial = QStringLiteral("Arial");
-    LabelCaption = ui::MakeLabel(GroupBoxHello, "LabelCaption", LabTitle(1), { 8, 56, 521, 81 },
-        ui::DesignFont(arial, 29, ui::Bold | ui::Underline), kTitleColor,
-        ui::FixedSize | ui::Centred | ui::WordWrap, leftRight);
-    ui::MakeLabel(GroupBoxHello, "Label2", QStringLiteral("Введите фамилию :"), { 8, 136, 513, 22 },
-        ui::DesignFont(arial, 19), ui::bgr::Red, ui::FixedSize | ui::Centred, leftRight);
-    ui::MakeLabel(GroupBoxHello, "Label1", QStringLiteral("Группа :"), { 8, 200, 513, 22 },
-        ui::DesignFont(arial, 19), ui::bgr::Red, ui::FixedSize | ui::Centred, leftRight);
-    auto* bevel = new ui::Bevel(GroupBoxHello, ui::Bevel::Lowered);
-    bevel->setObjectName(QStringLiteral("Bevel1"));
-    ui::SetBounds(bevel, { 8, 8, 513, 329 });
-    const QFont number = ui::DesignFont(arial, 21, ui::Bold);
-    ui::MakeLabel(GroupBoxHello, "Label5", QStringLiteral("Лабораторная работа №     "),
-        { 8, 24, 513, 24 }, number, kTitleColor, ui::FixedSize | ui::Centred);
-    LabelNomer = ui::MakeLabel(
-        GroupBoxHello, "LabelNomer", QString(), { 384, 24, 6, 24 }, number, kTitleColor);
-
-    EditSoname = MakeEdit(GroupBoxHello, "EditSoname", { 176, 160, 177, 32 });
-    EditGroup = MakeEdit(GroupBoxHello, "EditGroup", { 224, 224, 73, 32 });
-    // Named by the prompts above them.
-    EditSoname->setAccessibleName(QStringLiteral("Введите фамилию"));
-    EditGroup->setAccessibleName(QStringLiteral("Группа"));
-
-    BBStart = new QPushButton(
-        QIcon(QStringLiteral(":/icons/ok.svg")), QStringLiteral("OK"), GroupBoxHello);
-    BBStart->setObjectName(QStringLiteral("BBStart"));
-    BBStart->setFont(ui::DesignFont(QStringLiteral("Arial Black"), 16));
-    BBStart->setDefault(true);
-    BBStart->setAccessibleDescription(QStringLiteral("Открыть теорию лабораторной работы"));
-    ui::SetBounds(BBStart, { 224, 288, 81, 33 }, ui::Anchor::Bottom);
     connect(BBStart, &QPushButton::clicked, this, &TFormHello::BBStartClick);
 
     setTabOrder(BitBtnLab1, BitBtnLab2);
@@ -216,6 +278,7 @@ void TFormHello::BuildRegistration()
     setTabOrder(BitBtnLab5, EditSoname);
     setTabOrder(EditSoname, EditGroup);
     setTabOrder(EditGroup, BBStart);
+    FormCreate();
 }
 
 void TFormHello::FormCreate()

@@ -6,6 +6,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace ui {
+struct WindowDesign;
+}
 
 // The lab selection window, the program's main window. Its controls hold the lab attempt: lab
 // number, title, surname and group, read there by the other windows.
@@ -36,13 +39,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-
-private:
-    void BuildLabChoice();
-    void BuildRegistration();
 };
 
 extern TFormHello* FormHello;
+
+const ui::WindowDesign& FormHelloDesign();
 
 // The lab titles of the lab buttons, "1" to "4" in order.
 QString LabTitle(int n);

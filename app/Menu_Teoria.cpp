@@ -7,6 +7,7 @@
 #include "test/TestState.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
+#include "ui/WindowDesign.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,20 +25,10 @@ TFormMenu* FormMenu = nullptr;
 
 namespace {
 
-struct PageEntry
-{
-    const char* name;
-    QSize size;
-    quint32 color;
-    const char16_t* caption;
-};
-
-constexpr std::array<PageEntry, 4> kPages { {
-    { "ScrollBoxSU", { 517, 306 }, 12040191, u"Форматы сигнальных единиц" },
-    { "ScrollBoxFasir", { 517, 305 }, 12040191, u"Фазирование" },
-    { "ScrollBoxPCP", { 518, 305 }, 12040191, u"Метод превентивного циклического повторения" },
-    { "ScrollBoxBase", { 517, 305 }, 12171775, u"Основной (базовый) метод защиты от ошибок" },
-} };
+// The pages of labs "1".."4": their captions, which name the window and the page.
+constexpr std::array<std::u16string_view, 4> kCaptions { u"Форматы сигнальных единиц",
+    u"Фазирование", u"Метод превентивного циклического повторения",
+    u"Основной (базовый) метод защиты от ошибок" };
 
 struct ToolEntry
 {
@@ -144,53 +135,25 @@ protected:
     void nextCheckState() override { setChecked(true); }
 };
 
-} // namespace
-
-QString TheoryCaption(int n)
+QWidget* MakeToolBar(QWidget* parent, const ui::ControlRow&)
 {
-    return QString::fromUtf16(kPages.at(std::size_t(n - 1)).caption);
-}
-
-TFormMenu::TFormMenu(QWidget* parent)
-    : ui::Form(parent)
-{
-    setObjectName(QStringLiteral("FormMenu"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/oks7.svg")));
-    SetOuterSize(539, 381);
-    SetMinimumOuterSize(539, 381);
-    SetColor(8421631);
-    SetBorder(true, ui::MinimizeBox | ui::MaximizeBox);
-    BuildToolBar();
-    BuildPages();
-    Theory = std::make_unique<theory::TheoryPages>(Pages());
-}
-
-void TFormMenu::BuildToolBar()
-{
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setIconSize({ 16, 16 });
-    ToolBar1->setFont(ui::DesignFont(QStringLiteral("Arial"), 13, ui::Bold));
-    ToolBar1->setContentsMargins(0, 0, 0, 0);
-    ToolBar1->layout()->setSpacing(0);
-    ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
-    ui::SetBounds(ToolBar1, { 0, 0, 531, 48 },
-        ui::Anchors(ui::Anchor::Left) | ui::Anchor::Top | ui::Anchor::Right);
-
-    std::array<QToolButton**, 5> buttons { &ToolButton1, &ToolButton2, &ToolButton3, &ToolButton4,
-        &ToolButton5 };
-    for (std::size_t i = 0; i < kTools.size(); ++i) {
-        QToolButton* button = i == 0 ? new PressedToolButton(ToolBar1) : new QToolButton(ToolBar1);
-        button->setObjectName(QLatin1String(kTools[i].name));
-        button->setText(QString::fromUtf16(kTools[i].caption));
-        button->setIcon(QIcon(QLatin1String(kTools[i].icon)));
+    auto* bar = new QToolBar(parent);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize({ 16, 16 });
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->layout()->setSpacing(0);
+    bar->layout()->setContentsMargins(0, 0, 0, 0);
+    std::vector<QToolButton*> buttons;
+    for (const ToolEntry& tool : kTools) {
+        QToolButton* button = buttons.empty() ? new PressedToolButton(bar) : new QToolButton(bar);
+        button->setObjectName(QLatin1String(tool.name));
+        button->setText(QString::fromUtf16(tool.caption));
+        button->setIcon(QIcon(QLatin1String(tool.icon)));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
         button->setFixedSize(103, 39);
         button->setCursor(Qt::PointingHandCursor);
-        const ToolEntry& tool = kTools[i];
         QString tip = QString::fromUtf16(tool.tip);
         if (tool.shortcut.key() != Qt::Key_unknown) {
             button->setShortcut(QKeySequence(tool.shortcut));
@@ -199,39 +162,98 @@ void TFormMenu::BuildToolBar()
         }
         button->setToolTip(tip);
         button->setAccessibleDescription(tip);
-        ToolBar1->addWidget(button);
-        *buttons[i] = button;
+        bar->addWidget(button);
+        buttons.push_back(button);
     }
-    new ToolBarKeys(ToolBar1, { ToolButton1, ToolButton2, ToolButton3, ToolButton4, ToolButton5 });
-    ToolButton1->setCheckable(true);
-    ToolButton1->setChecked(true);
+    new ToolBarKeys(bar, buttons);
+    buttons.front()->setCheckable(true);
+    buttons.front()->setChecked(true);
+    return bar;
+}
+
+QWidget* MakePageBox(QWidget* parent, const ui::ControlRow& row)
+{
+    auto* box = new QScrollArea(parent);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setWidgetResizable(false);
+    auto* content = new QWidget;
+    content->setObjectName(QLatin1String(row.name) + QLatin1String("Content"));
+    content->setAutoFillBackground(false);
+    box->setWidget(content);
+    return box;
+}
+
+constexpr quint32 kPageColor = 12040191; // pink, RGB FF B7 B7
+constexpr quint32 kBasePageColor = 12171775; // pink, RGB FF B9 B9
+
+// The page has the focus when the window opens: a screen reader says which it is.
+constexpr ui::ControlRow Page(const char* name, QSize size, quint32 color, std::size_t lab)
+{
+    return { .name = name,
+        .kind = ui::ControlKind::ScrollBox,
+        .bounds = QRect(QPoint(6, 48), size),
+        .anchors = ui::kAllSides,
+        .background = color,
+        .flags = ui::Hidden,
+        .accessibleName = kCaptions[lab - 1],
+        .make = MakePageBox };
+}
+
+constexpr std::array<ui::ControlRow, 5> kControls { {
+    { .name = "ToolBar1",
+        .kind = ui::ControlKind::ToolBar,
+        .bounds = { 0, 0, 531, 48 },
+        .anchors = ui::Anchors(ui::Anchor::Left) | ui::Anchor::Top | ui::Anchor::Right,
+        .font = ui::FontDesign { "Arial", 13, ui::Bold },
+        .make = MakeToolBar },
+    Page("ScrollBoxSU", { 517, 306 }, kPageColor, 1),
+    Page("ScrollBoxFasir", { 517, 305 }, kPageColor, 2),
+    Page("ScrollBoxPCP", { 518, 305 }, kPageColor, 3),
+    Page("ScrollBoxBase", { 517, 305 }, kBasePageColor, 4),
+} };
+
+constexpr ui::WindowDesign kDesign {
+    .name = "FormMenu",
+    .icon = ":/icons/oks7.svg",
+    .outer = { 539, 381 },
+    .minimumOuter = { 539, 381 },
+    .color = 8421631, // salmon, RGB FF 80 80
+    .border = ui::Border::Sizeable,
+    .borderIcons = ui::MinimizeBox | ui::MaximizeBox,
+    .controls = kControls,
+};
+
+} // namespace
+
+QString TheoryCaption(int n)
+{
+    return ui::Text(kCaptions.at(std::size_t(n - 1)));
+}
+
+const ui::WindowDesign& FormMenuDesign()
+{
+    return kDesign;
+}
+
+TFormMenu::TFormMenu(QWidget* parent)
+    : ui::Form(parent)
+{
+    ui::BuildWindow(this, kDesign);
+    const auto tool = [this](const char* name) { return ui::Control<QToolButton>(this, name); };
+    ToolBar1 = ui::Control<QToolBar>(this, "ToolBar1");
+    ToolButton1 = tool("ToolButton1");
+    ToolButton2 = tool("ToolButton2");
+    ToolButton3 = tool("ToolButton3");
+    ToolButton4 = tool("ToolButton4");
+    ToolButton5 = tool("ToolButton5");
+    ScrollBoxSU = ui::Control<QScrollArea>(this, "ScrollBoxSU");
+    ScrollBoxFasir = ui::Control<QScrollArea>(this, "ScrollBoxFasir");
+    ScrollBoxPCP = ui::Control<QScrollArea>(this, "ScrollBoxPCP");
+    ScrollBoxBase = ui::Control<QScrollArea>(this, "ScrollBoxBase");
     connect(ToolButton2, &QToolButton::clicked, this, &TFormMenu::ToolButton2Click);
     connect(ToolButton3, &QToolButton::clicked, this, &TFormMenu::ToolButton3Click);
     connect(ToolButton4, &QToolButton::clicked, this, &TFormMenu::ToolButton4Click);
     connect(ToolButton5, &QToolButton::clicked, this, &TFormMenu::ToolButton5Click);
-}
-
-void TFormMenu::BuildPages()
-{
-    std::array<QScrollArea**, 4> pages { &ScrollBoxSU, &ScrollBoxFasir, &ScrollBoxPCP,
-        &ScrollBoxBase };
-    for (std::size_t i = 0; i < kPages.size(); ++i) {
-        auto* box = new QScrollArea(this);
-        box->setObjectName(QLatin1String(kPages[i].name));
-        // The page has the focus when the window opens: a screen reader says which it is.
-        box->setAccessibleName(QString::fromUtf16(kPages[i].caption));
-        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box->setWidgetResizable(false);
-        ui::SetBackgroundColor(box, kPages[i].color);
-        auto* content = new QWidget;
-        content->setObjectName(QLatin1String(kPages[i].name) + QLatin1String("Content"));
-        content->setAutoFillBackground(false);
-        box->setWidget(content);
-        ui::SetBackgroundColor(box->viewport(), kPages[i].color);
-        ui::SetBounds(box, QRect(QPoint(6, 48), kPages[i].size), ui::kAllSides);
-        box->hide();
-        *pages[i] = box;
-    }
     for (const PageKey& key : kPageKeys) {
         auto* shortcut = new QShortcut(QKeySequence(key.key), this);
         shortcut->setContext(Qt::WindowShortcut);
@@ -242,6 +264,7 @@ void TFormMenu::BuildPages()
             }
         });
     }
+    Theory = std::make_unique<theory::TheoryPages>(Pages());
 }
 
 void TFormMenu::showEvent(QShowEvent* event)

@@ -9,6 +9,9 @@
 class QScrollArea;
 class QToolBar;
 class QToolButton;
+namespace ui {
+struct WindowDesign;
+}
 
 // The theory window: the chosen lab's page under a tool bar that opens the test, the result and
 // the about windows, or ends the lab.
@@ -45,13 +48,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    void BuildToolBar();
-    void BuildPages();
 };
 
 extern TFormMenu* FormMenu;
+
+const ui::WindowDesign& FormMenuDesign();
 
 // The caption of the theory window for lab "1".."4".
 QString TheoryCaption(int n);

@@ -1,28 +1,48 @@
 #include "Zastavka.h"
 
-#include "ui/Controls.h"
 #include "ui/TickCount.h"
+#include "ui/WindowDesign.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWindow>
+#include <array>
 
 TFormZast* FormZast = nullptr;
+
+namespace {
+
+constexpr std::array<ui::ControlRow, 1> kControls { {
+    { .name = "Image1",
+        .kind = ui::ControlKind::Picture,
+        .bounds = { 0, 0, 377, 219 },
+        .anchors = ui::kAllSides,
+        .resource = ":/pictures/splash.svg",
+        .accessibleName = u"Заставка: ОКС №7",
+        .description = u"Название программы над двумя сигнальными пунктами, соединёнными звеном" },
+} };
+
+constexpr ui::WindowDesign kDesign {
+    .name = "FormZast",
+    .caption = u"FormZast",
+    .outer = { 377, 219 },
+    .border = ui::Border::None,
+    .controls = kControls,
+};
+
+} // namespace
+
+const ui::WindowDesign& FormZastDesign()
+{
+    return kDesign;
+}
 
 TFormZast::TFormZast(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
-    setObjectName(QStringLiteral("FormZast"));
-    setWindowTitle(QStringLiteral("FormZast"));
-    resize(377, 219);
-    auto* image = new ui::Picture(this, QStringLiteral(":/pictures/splash.svg"));
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setAccessibleName(QStringLiteral("Заставка: ОКС №7"));
-    image->setAccessibleDescription(
-        QStringLiteral("Название программы над двумя сигнальными пунктами, соединёнными звеном"));
-    ui::SetBounds(image, rect(), ui::kAllSides);
+    ui::BuildWindow(this, kDesign);
 }
 
 void TFormZast::ShowAndPaint()

@@ -3,6 +3,10 @@
 #include <QWidget>
 #include <functional>
 
+namespace ui {
+struct WindowDesign;
+}
+
 // The splash: one picture, no frame, above other windows, shown while the program builds itself.
 class TFormZast : public QWidget
 {
@@ -19,6 +23,8 @@ public:
 };
 
 extern TFormZast* FormZast;
+
+const ui::WindowDesign& FormZastDesign();
 
 // Keeps the splash up until the whole-second tick count has advanced by 2 (1 to 2 s). It first
 // runs `meanwhile` (when given), then sleeps for the rest in an event loop that handles no input,

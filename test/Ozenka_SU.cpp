@@ -8,10 +8,11 @@
 #include "TestState.h"
 #include "ui/Colors.h"
 #include "ui/Controls.h"
-#include "ui/Fonts.h"
+#include "ui/WindowDesign.h"
 
 #include <QPainter>
 #include <QShortcut>
+#include <array>
 
 TFormOzenka* FormOzenka = nullptr;
 
@@ -27,7 +28,6 @@ public:
         , m_outline(ui::ColorFromBgr(outline))
         , m_width(outlineWidth)
     {
-        setObjectName(QStringLiteral("Shape1"));
     }
 
 protected:
@@ -45,51 +45,86 @@ private:
 
 constexpr quint32 kBlue = ui::bgr::Blue;
 
+using ui::ControlKind;
+
+constexpr ui::FontDesign kArial13Bold { "Arial", 13, ui::Bold };
+
+// A caption in window text or a value in blue, sized to its text.
+constexpr ui::ControlRow Text13(
+    const char* name, QRect bounds, std::u16string_view text, quint32 color = ui::kWindowText)
+{
+    return { .name = name, .bounds = bounds, .font = kArial13Bold, .color = color, .text = text };
+}
+
+constexpr std::array<ui::ControlRow, 15> kControls { {
+    { .name = "Image1",
+        .kind = ControlKind::Picture,
+        .bounds = { 0, 0, 281, 347 },
+        .resource = ":/pictures/result.svg",
+        .accessibleName = u"Рисунок: лист теста",
+        .description = u"Лист с ответами на планшете и карандаш" },
+    { .name = "Shape1",
+        .kind = ControlKind::Shape,
+        .bounds = { 280, 0, 243, 347 },
+        // Filled light blue (RGB D9 D9 FF), outlined sky blue (RGB 9B CC FF).
+        .make = [](QWidget* parent, const ui::ControlRow&) -> QWidget* {
+            return new Shape(parent, 16767449, 16764315, 4);
+        } },
+    Text13("Label7", { 304, 24, 52, 16 }, u"Студент"),
+    Text13("LabelSoname", { 368, 24, 27, 16 }, u"XXX", kBlue),
+    Text13("Label8", { 304, 56, 47, 16 }, u"группы"),
+    Text13("LabelGroup", { 368, 56, 27, 16 }, u"XXX", kBlue),
+    { .name = "Label9",
+        .bounds = { 296, 104, 160, 38 },
+        .font = kArial13Bold,
+        .text = u"выполнил работу    с результатом :",
+        .flags = ui::FixedSize | ui::WordWrap },
+    Text13("Label10", { 328, 168, 112, 16 }, u"Всего вопросов :"),
+    Text13("LabelVopros", { 448, 168, 7, 16 }, u"0", kBlue),
+    Text13("Label11", { 328, 192, 116, 16 }, u"Верных ответов :"),
+    Text13("LabelVerno", { 448, 192, 7, 16 }, u"0", kBlue),
+    Text13("Label12", { 328, 216, 65, 16 }, u"За время "),
+    Text13("LabelTime", { 400, 216, 32, 16 }, u"00:00", kBlue),
+    { .name = "Label1",
+        .bounds = { 344, 288, 68, 19 },
+        .font = ui::FontDesign { "Arial", 16, ui::Bold },
+        .text = u"Оценка :" },
+    { .name = "LabelResult",
+        .bounds = { 424, 286, 12, 24 },
+        .font = ui::FontDesign { "Arial", 21, ui::Bold },
+        .color = kBlue,
+        .text = u"0" },
+} };
+
+constexpr ui::WindowDesign kDesign {
+    .name = "FormOzenka",
+    .caption = u"Результат",
+    .icon = ":/icons/result.svg",
+    .outer = { 531, 375 },
+    .minimumOuter = { 531, 375 },
+    .color = 15923686, // pale mint, RGB E6 F8 F2
+    .border = ui::Border::Sizeable,
+    .borderIcons = ui::CloseBox,
+    .controls = kControls,
+};
+
 } // namespace
+
+const ui::WindowDesign& FormOzenkaDesign()
+{
+    return kDesign;
+}
 
 TFormOzenka::TFormOzenka(QWidget* parent)
     : ui::Form(parent)
 {
-    setObjectName(QStringLiteral("FormOzenka"));
-    setWindowTitle(QStringLiteral("Результат"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/result.svg")));
-    SetOuterSize(531, 375);
-    SetMinimumOuterSize(531, 375);
-    SetColor(15923686);
-
-    auto* image = new ui::Picture(this, QStringLiteral(":/pictures/result.svg"));
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setAccessibleName(QStringLiteral("Рисунок: лист теста"));
-    image->setAccessibleDescription(QStringLiteral("Лист с ответами на планшете и карандаш"));
-    ui::SetBounds(image, { 0, 0, 281, 347 });
-    ui::SetBounds(new Shape(this, 16767449, 16764315, 4), { 280, 0, 243, 347 });
-
-    const QFont f13 = ui::DesignFont(QStringLiteral("Arial"), 13, ui::Bold);
-    const QFont f16 = ui::DesignFont(QStringLiteral("Arial"), 16, ui::Bold);
-    const QFont f21 = ui::DesignFont(QStringLiteral("Arial"), 21, ui::Bold);
-    const quint32 text = ui::kWindowText;
-    ui::MakeLabel(this, "Label7", QStringLiteral("Студент"), { 304, 24, 52, 16 }, f13, text);
-    LabelSoname = ui::MakeLabel(
-        this, "LabelSoname", QStringLiteral("XXX"), { 368, 24, 27, 16 }, f13, kBlue);
-    ui::MakeLabel(this, "Label8", QStringLiteral("группы"), { 304, 56, 47, 16 }, f13, text);
-    LabelGroup
-        = ui::MakeLabel(this, "LabelGroup", QStringLiteral("XXX"), { 368, 56, 27, 16 }, f13, kBlue);
-    ui::MakeLabel(this, "Label9", QStringLiteral("выполнил работу    с результатом :"),
-        { 296, 104, 160, 38 }, f13, text, ui::FixedSize | ui::WordWrap);
-    ui::MakeLabel(
-        this, "Label10", QStringLiteral("Всего вопросов :"), { 328, 168, 112, 16 }, f13, text);
-    LabelVopros
-        = ui::MakeLabel(this, "LabelVopros", QStringLiteral("0"), { 448, 168, 7, 16 }, f13, kBlue);
-    ui::MakeLabel(
-        this, "Label11", QStringLiteral("Верных ответов :"), { 328, 192, 116, 16 }, f13, text);
-    LabelVerno
-        = ui::MakeLabel(this, "LabelVerno", QStringLiteral("0"), { 448, 192, 7, 16 }, f13, kBlue);
-    ui::MakeLabel(this, "Label12", QStringLiteral("За время "), { 328, 216, 65, 16 }, f13, text);
-    LabelTime = ui::MakeLabel(
-        this, "LabelTime", QStringLiteral("00:00"), { 400, 216, 32, 16 }, f13, kBlue);
-    ui::MakeLabel(this, "Label1", QStringLiteral("Оценка :"), { 344, 288, 68, 19 }, f16, text);
-    LabelResult
-        = ui::MakeLabel(this, "LabelResult", QStringLiteral("0"), { 424, 286, 12, 24 }, f21, kBlue);
+    ui::BuildWindow(this, kDesign);
+    LabelSoname = ui::Control<QLabel>(this, "LabelSoname");
+    LabelGroup = ui::Control<QLabel>(this, "LabelGroup");
+    LabelVopros = ui::Control<QLabel>(this, "LabelVopros");
+    LabelVerno = ui::Control<QLabel>(this, "LabelVerno");
+    LabelTime = ui::Control<QLabel>(this, "LabelTime");
+    LabelResult = ui::Control<QLabel>(this, "LabelResult");
 
     // No control of its own: Ctrl+P prints the slip of the result shown.
     auto* print = new QShortcut(QKeySequence::Print, this);

@@ -3,6 +3,9 @@
 #include "ui/Form.h"
 
 class QLabel;
+namespace ui {
+struct WindowDesign;
+}
 
 // The result window: surname, group, counts, time and grade of the last finished test.
 class TFormOzenka : public ui::Form
@@ -26,6 +29,8 @@ private:
 };
 
 extern TFormOzenka* FormOzenka;
+
+const ui::WindowDesign& FormOzenkaDesign();
 
 // Fills the result window with the run that has just ended: surname and group as typed, the time,
 // the number of questions, the right answers and the grade. Does not show it.

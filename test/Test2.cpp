@@ -19,6 +19,7 @@
 #include "ui/Fonts.h"
 #include "ui/LayoutTable.h"
 #include "ui/MessageBox.h"
+#include "ui/WindowDesign.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,9 +36,9 @@ TFormTest2* FormTest2 = nullptr;
 
 namespace {
 
-constexpr quint32 kCaptionColor = 8454143; // "Верно :", "Неверно :"
-constexpr quint32 kCounterColor = 16777088; // counts and clock
-constexpr quint32 kAnswerColor = 15000804; // the answer edit and the variant list
+constexpr quint32 kCaptionColor = 8454143; // light yellow, RGB FF FF 80: "Верно :", "Неверно :"
+constexpr quint32 kCounterColor = 16777088; // light aqua, RGB 80 FF FF: counts and clock
+constexpr quint32 kAnswerColor = 15000804; // light grey, RGB E4 E4 E4: answer edit, variant list
 
 // Vertical places, heights and font sizes of the two layouts, set in this order.
 constexpr std::array<ui::LayoutRow, 13> kLayout { {
@@ -99,36 +100,165 @@ void SetRowHeightFor(QListWidget* list, const QFont& font)
         delegate->rowHeight = std::max(15, QFontMetrics(font).height() + 1);
 }
 
-QPushButton* MakeDalee(QWidget* parent, const char* name)
+QWidget* MakeDalee(QWidget* parent, const ui::ControlRow& row)
 {
-    auto* button = new QPushButton(QStringLiteral("Далее"), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFont(ui::DesignFont(QStringLiteral("MS Sans Serif"), 11, ui::Bold));
+    auto* button = new QPushButton(ui::Text(row.text), parent);
     QIcon glyph(QStringLiteral(":/icons/next.svg"));
     glyph.addFile(QStringLiteral(":/icons/next_disabled.svg"), {}, QIcon::Disabled);
     button->setIcon(glyph);
     button->setIconSize({ 16, 16 });
-    button->setCursor(Qt::PointingHandCursor);
-    // Default by being shown, never by taking the focus: a dialog makes a focused auto-default
-    // button its default, and a hidden button that still holds the window's focus would take
-    // Enter away from the visible one.
-    button->setAutoDefault(false);
-    button->setDefault(true);
-    ui::SetBounds(button, { 216, 312, 105, 25 }, ui::Anchor::Bottom);
-    button->hide();
     return button;
 }
 
-canvas::Chart* MakeChart(
-    QWidget* parent, const char* name, const QRect& bounds, const canvas::ChartBackdrop& backdrop)
+QWidget* MakeVariants(QWidget* parent, const ui::ControlRow& row)
+{
+    auto* list = new QListWidget(parent);
+    list->setItemDelegate(new RowDelegate(list));
+    SetRowHeightFor(list, ui::FontOf(*row.font));
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only ticks choose: the current row shows a focus frame, never a highlight that could pass
+    // for a tick.
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    for (int k = 0; k < 7; ++k) {
+        auto* item = new QListWidgetItem(QStringLiteral("Вариант %1").arg(k + 1), list);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    return list;
+}
+
+QWidget* MakeChartAnima(QWidget* parent, const ui::ControlRow&)
 {
     auto* chart = new canvas::Chart(parent);
-    chart->setObjectName(QLatin1String(name));
-    chart->SetBackdrop(backdrop);
-    ui::SetBounds(chart, bounds, ui::Anchor::Top);
-    chart->hide();
+    chart->SetBackdrop(quiz::ChartAnimaBackdrop());
+    chart->setFocusPolicy(Qt::TabFocus);
+    chart->setToolTip(quiz::kAnimaTip);
+    chart->setAccessibleName(quiz::kAnimaName);
     return chart;
 }
+
+QWidget* MakeChartImage(QWidget* parent, const ui::ControlRow&)
+{
+    auto* chart = new canvas::Chart(parent);
+    chart->SetBackdrop(quiz::ChartImageBackdrop());
+    chart->setAccessibleName(quiz::kDiagramName);
+    return chart;
+}
+
+using ui::ControlKind;
+
+constexpr ui::Anchors kTopRight = ui::Anchors(ui::Anchor::Top) | ui::Anchor::Right;
+constexpr ui::Anchors kLeftRight = ui::Anchors(ui::Anchor::Left) | ui::Anchor::Right;
+constexpr ui::FontDesign kCaptionFont { "Arial", 11, ui::Bold };
+constexpr ui::FontDesign kCounterFont { "Arial", 13, ui::Bold };
+constexpr unsigned kWrapped = ui::Centred | ui::FixedSize | ui::WordWrap | ui::Hidden;
+// Default by being shown, never by taking the focus: a dialog makes a focused auto-default
+// button its default, and a hidden button that still holds the window's focus would take Enter
+// away from the visible one.
+constexpr unsigned kDaleeFlags
+    = ui::HandCursor | ui::NoAutoDefault | ui::DefaultButton | ui::Hidden;
+
+constexpr ui::ControlRow Counter(const char* name, QRect bounds, std::u16string_view text,
+    const ui::FontDesign& font, quint32 color, ui::Anchors anchors)
+{
+    return { .name = name,
+        .bounds = bounds,
+        .anchors = anchors,
+        .font = font,
+        .color = color,
+        .text = text };
+}
+
+constexpr ui::ControlRow Dalee(const char* name)
+{
+    return { .name = name,
+        .kind = ControlKind::Button,
+        .bounds = { 216, 312, 105, 25 },
+        .anchors = ui::Anchor::Bottom,
+        .font = ui::FontDesign { "MS Sans Serif", 11, ui::Bold },
+        .text = u"Далее",
+        .flags = kDaleeFlags,
+        .make = MakeDalee };
+}
+
+// In stacking order from the bottom.
+constexpr std::array<ui::ControlRow, 18> kControls { {
+    { .name = "Image1",
+        .kind = ControlKind::Picture,
+        .bounds = { 0, 0, 536, 348 },
+        .anchors = ui::kAllSides,
+        .resource = ":/pictures/background.svg" },
+    { .name = "Bevel1",
+        .kind = ControlKind::Bevel,
+        .bounds = { 4, 4, 528, 340 },
+        .anchors = ui::kAllSides },
+    { .name = "Bevel2",
+        .kind = ControlKind::Bevel,
+        .bounds = { 448, 8, 82, 50 },
+        .anchors = kTopRight,
+        .flags = ui::RaisedBevel },
+    Counter("Label1", { 452, 15, 41, 14 }, u"Верно :", kCaptionFont, kCaptionColor, kTopRight),
+    Counter("Label2", { 452, 36, 55, 14 }, u"Неверно :", kCaptionFont, kCaptionColor, kTopRight),
+    Counter("LabelVerno", { 511, 14, 7, 16 }, u"0", kCounterFont, kCounterColor, kTopRight),
+    Counter("LabelNeverno", { 511, 36, 7, 16 }, u"0", kCounterFont, kCounterColor, kTopRight),
+    { .name = "Bevel3", .kind = ControlKind::Bevel, .bounds = { 16, 16, 50, 25 } },
+    Counter("LabelMin", { 24, 20, 14, 16 }, u"00", kCounterFont, kCounterColor, ui::kLeftTop),
+    Counter("LabelTime", { 42, 20, 14, 16 }, u"00", kCounterFont, kCounterColor, ui::kLeftTop),
+    { .name = "LabelVopros",
+        .bounds = { 24, 144, 481, 121 },
+        .anchors = kLeftRight,
+        .font = kCounterFont,
+        .color = ui::bgr::White,
+        .flags = kWrapped },
+    { .name = "LabelVopros2",
+        .bounds = { 8, 227, 513, 41 },
+        .anchors = kLeftRight,
+        .font = kCaptionFont,
+        .color = ui::bgr::White,
+        .flags = kWrapped },
+    Dalee("Dalee"),
+    Dalee("Dalee1"),
+    { .name = "EditOtvet",
+        .kind = ControlKind::Edit,
+        .bounds = { 168, 272, 193, 30 },
+        .anchors = ui::Anchor::None,
+        .font = ui::FontDesign { "Arial", 19 },
+        .background = kAnswerColor,
+        .flags = ui::UpperCase | ui::Hidden,
+        .accessibleName = u"Ответ" },
+    { .name = "CheckListBox1",
+        .kind = ControlKind::List,
+        .bounds = { 8, 197, 513, 111 },
+        .anchors = kLeftRight,
+        .font = ui::FontDesign { "Arial", 12 },
+        .background = kAnswerColor,
+        .flags = ui::Hidden,
+        .accessibleName = u"Варианты ответа",
+        .make = MakeVariants },
+    { .name = "ChartAnima",
+        .kind = ControlKind::Surface,
+        .bounds = { 12, 8, 513, 217 },
+        .anchors = ui::Anchor::Top,
+        .flags = ui::Hidden,
+        .make = MakeChartAnima },
+    { .name = "ChartImage",
+        .kind = ControlKind::Surface,
+        .bounds = { 72, 8, 377, 121 },
+        .anchors = ui::Anchor::Top,
+        .flags = ui::Hidden,
+        .make = MakeChartImage },
+} };
+
+constexpr ui::WindowDesign kDesign {
+    .name = "FormTest2",
+    .caption = u"Тест",
+    .icon = ":/icons/oks7.svg",
+    .outer = { 544, 375 },
+    .color = 6513458, // dark teal, RGB 32 64 63
+    .border = ui::Border::Sizeable,
+    .borderIcons = ui::MinimizeBox | ui::MaximizeBox,
+    .controls = kControls,
+};
 
 void ShowDefault(QPushButton* button)
 {
@@ -139,56 +269,34 @@ void ShowDefault(QPushButton* button)
 
 } // namespace
 
+const ui::WindowDesign& FormTest2Design()
+{
+    return kDesign;
+}
+
 TFormTest2::TFormTest2(QWidget* parent)
     : ui::Form(parent)
 {
-    setObjectName(QStringLiteral("FormTest2"));
-    setWindowTitle(QStringLiteral("Тест"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/oks7.svg")));
-    SetOuterSize(544, 375);
-    SetColor(6513458);
-    SetBorder(true, ui::MinimizeBox | ui::MaximizeBox);
-
-    Image1 = new ui::Picture(this, QStringLiteral(":/pictures/background.svg"));
-    Image1->setObjectName(QStringLiteral("Image1"));
-    ui::SetBounds(Image1, { 0, 0, 536, 348 }, ui::kAllSides);
-    Bevel1 = new ui::Bevel(this, ui::Bevel::Lowered);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    ui::SetBounds(Bevel1, { 4, 4, 528, 340 }, ui::kAllSides);
-    BuildCounters();
-    BuildQuestion();
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TFormTest2::Timer1Timer);
-    Timer1->start();
-}
-
-void TFormTest2::BuildCounters()
-{
-    const ui::Anchors topRight = ui::Anchors(ui::Anchor::Top) | ui::Anchor::Right;
-    Bevel2 = new ui::Bevel(this, ui::Bevel::Raised);
-    Bevel2->setObjectName(QStringLiteral("Bevel2"));
-    ui::SetBounds(Bevel2, { 448, 8, 82, 50 }, topRight);
-    const QFont caption = ui::DesignFont(QStringLiteral("Arial"), 11, ui::Bold);
-    const QFont counter = ui::DesignFont(QStringLiteral("Arial"), 13, ui::Bold);
-    Label1 = ui::MakeLabel(this, "Label1", QStringLiteral("Верно :"), { 452, 15, 41, 14 }, caption,
-        kCaptionColor, ui::AutoSize, topRight);
-    Label2 = ui::MakeLabel(this, "Label2", QStringLiteral("Неверно :"), { 452, 36, 55, 14 },
-        caption, kCaptionColor, ui::AutoSize, topRight);
-    LabelVerno = ui::MakeLabel(this, "LabelVerno", QStringLiteral("0"), { 511, 14, 7, 16 }, counter,
-        kCounterColor, ui::AutoSize, topRight);
-    LabelNeverno = ui::MakeLabel(this, "LabelNeverno", QStringLiteral("0"), { 511, 36, 7, 16 },
-        counter, kCounterColor, ui::AutoSize, topRight);
-
-    Bevel3 = new ui::Bevel(this, ui::Bevel::Lowered);
-    Bevel3->setObjectName(QStringLiteral("Bevel3"));
-    ui::SetBounds(Bevel3, { 16, 16, 50, 25 });
-    LabelMin = ui::MakeLabel(
-        this, "LabelMin", QStringLiteral("00"), { 24, 20, 14, 16 }, counter, kCounterColor);
-    LabelTime = ui::MakeLabel(
-        this, "LabelTime", QStringLiteral("00"), { 42, 20, 14, 16 }, counter, kCounterColor);
+    ui::BuildWindow(this, kDesign);
+    const auto label = [this](const char* name) { return ui::Control<QLabel>(this, name); };
+    Image1 = ui::Control<ui::Picture>(this, "Image1");
+    Bevel1 = ui::Control<ui::Bevel>(this, "Bevel1");
+    Bevel2 = ui::Control<ui::Bevel>(this, "Bevel2");
+    Label1 = label("Label1");
+    Label2 = label("Label2");
+    LabelVerno = label("LabelVerno");
+    LabelNeverno = label("LabelNeverno");
+    Bevel3 = ui::Control<ui::Bevel>(this, "Bevel3");
+    LabelMin = label("LabelMin");
+    LabelTime = label("LabelTime");
+    LabelVopros = label("LabelVopros");
+    LabelVopros2 = label("LabelVopros2");
+    Dalee = ui::Control<QPushButton>(this, "Dalee");
+    Dalee1 = ui::Control<QPushButton>(this, "Dalee1");
+    EditOtvet = ui::Control<QLineEdit>(this, "EditOtvet");
+    CheckListBox1 = ui::Control<QListWidget>(this, "CheckListBox1");
+    ChartAnima = ui::Control<canvas::Chart>(this, "ChartAnima");
+    ChartImage = ui::Control<canvas::Chart>(this, "ChartImage");
 
     // A screen reader reads each counter and the clock as one text: the caption speaks for the
     // number beside it.
@@ -196,6 +304,19 @@ void TFormTest2::BuildCounters()
     ui::SetReadAsPartOf(LabelNeverno, Label2);
     ui::SetReadAsPartOf(LabelTime, LabelMin);
     SpeakCounters();
+
+    connect(Dalee, &QPushButton::clicked, this, &TFormTest2::DaleeClick);
+    connect(Dalee1, &QPushButton::clicked, this, &TFormTest2::Dalee1Click);
+    connect(ChartAnima, &canvas::Chart::clicked, this, &TFormTest2::ChartAnimaClick);
+    setTabOrder(Dalee, Dalee1);
+    setTabOrder(Dalee1, EditOtvet);
+    setTabOrder(EditOtvet, CheckListBox1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TFormTest2::Timer1Timer);
+    Timer1->start();
 }
 
 void TFormTest2::SpeakCounters()
@@ -206,65 +327,6 @@ void TFormTest2::SpeakCounters()
     minutes.remove(QLatin1Char(':'));
     LabelMin->setAccessibleName(
         QStringLiteral("Время %1:%2").arg(minutes.trimmed(), LabelTime->text()));
-}
-
-void TFormTest2::BuildQuestion()
-{
-    const ui::Anchors leftRight = ui::Anchors(ui::Anchor::Left) | ui::Anchor::Right;
-    const unsigned wrapped = ui::Centred | ui::FixedSize | ui::WordWrap;
-    LabelVopros = ui::MakeLabel(this, "LabelVopros", QString(), { 24, 144, 481, 121 },
-        ui::DesignFont(QStringLiteral("Arial"), 13, ui::Bold), ui::bgr::White, wrapped, leftRight);
-    LabelVopros->hide();
-    LabelVopros2 = ui::MakeLabel(this, "LabelVopros2", QString(), { 8, 227, 513, 41 },
-        ui::DesignFont(QStringLiteral("Arial"), 11, ui::Bold), ui::bgr::White, wrapped, leftRight);
-    LabelVopros2->hide();
-
-    Dalee = MakeDalee(this, "Dalee");
-    Dalee1 = MakeDalee(this, "Dalee1");
-    connect(Dalee, &QPushButton::clicked, this, &TFormTest2::DaleeClick);
-    connect(Dalee1, &QPushButton::clicked, this, &TFormTest2::Dalee1Click);
-
-    EditOtvet = new QLineEdit(this);
-    EditOtvet->setObjectName(QStringLiteral("EditOtvet"));
-    ui::SetUpperCase(EditOtvet);
-    EditOtvet->setFont(ui::DesignFont(QStringLiteral("Arial"), 19));
-    ui::SetBackgroundColor(EditOtvet, kAnswerColor);
-    ui::SetBounds(EditOtvet, { 168, 272, 193, 30 }, ui::Anchor::None);
-    EditOtvet->setAccessibleName(QStringLiteral("Ответ"));
-    EditOtvet->hide();
-
-    CheckListBox1 = new QListWidget(this);
-    CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
-    CheckListBox1->setItemDelegate(new RowDelegate(CheckListBox1));
-    const QFont variants = ui::DesignFont(QStringLiteral("Arial"), 12);
-    SetRowHeightFor(CheckListBox1, variants);
-    CheckListBox1->setFont(variants);
-    CheckListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Only ticks choose: the current row shows a focus frame, never a highlight that could pass
-    // for a tick.
-    CheckListBox1->setSelectionMode(QAbstractItemView::NoSelection);
-    ui::SetBackgroundColor(CheckListBox1, kAnswerColor);
-    ui::SetBackgroundColor(CheckListBox1->viewport(), kAnswerColor);
-    for (int k = 0; k < 7; ++k) {
-        auto* item = new QListWidgetItem(QStringLiteral("Вариант %1").arg(k + 1), CheckListBox1);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-    ui::SetBounds(CheckListBox1, { 8, 197, 513, 111 }, leftRight);
-    CheckListBox1->setAccessibleName(QStringLiteral("Варианты ответа"));
-    CheckListBox1->hide();
-
-    ChartAnima = MakeChart(this, "ChartAnima", { 12, 8, 513, 217 }, quiz::ChartAnimaBackdrop());
-    ChartAnima->setFocusPolicy(Qt::TabFocus);
-    ChartAnima->setToolTip(quiz::kAnimaTip);
-    ChartAnima->setAccessibleName(quiz::kAnimaName);
-    connect(ChartAnima, &canvas::Chart::clicked, this, &TFormTest2::ChartAnimaClick);
-    ChartImage = MakeChart(this, "ChartImage", { 72, 8, 377, 121 }, quiz::ChartImageBackdrop());
-    ChartImage->setAccessibleName(quiz::kDiagramName);
-
-    setTabOrder(Dalee, Dalee1);
-    setTabOrder(Dalee1, EditOtvet);
-    setTabOrder(EditOtvet, CheckListBox1);
 }
 
 void TFormTest2::showEvent(QShowEvent* event)

@@ -14,6 +14,7 @@ class Chart;
 namespace ui {
 class Bevel;
 class Picture;
+struct WindowDesign;
 } // namespace ui
 
 // The test window: 30 questions of the lab's bank, judged one by one, with counters and a clock.
@@ -70,8 +71,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void BuildCounters();
-    void BuildQuestion();
     void TakeTheoryBounds();
     void ApplyLayout(bool large);
     void ShowClock();
@@ -83,6 +82,8 @@ private:
 };
 
 extern TFormTest2* FormTest2;
+
+const ui::WindowDesign& FormTest2Design();
 
 // A question's pictures as the window presents them. The diagram of its picture id, drawn at once
 // in colours from the program's generator; an id without one draws nothing and draws no number.

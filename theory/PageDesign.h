@@ -28,12 +28,8 @@ enum class Kind {
     Button,
 };
 
-struct FontDesign
-{
-    const char* face = "MS Sans Serif";
-    int pixelHeight = 11;
-    unsigned style = ui::Regular;
-};
+// The same font description as the windows' controls.
+using FontDesign = ui::FontDesign;
 
 using Lines = std::span<const std::u16string_view>;
 

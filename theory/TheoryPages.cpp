@@ -25,11 +25,6 @@ QString Text(std::u16string_view text)
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
-QFont FontOf(const FontDesign& f)
-{
-    return ui::DesignFont(QString::fromLatin1(f.face), f.pixelHeight, f.style);
-}
-
 // A static text keeps the width its anchors give its design box, which the design sized to its
 // text; where its text needs more (a larger font than designed), it widens to the text, as a
 // static text never cuts its line. `grown` is how much wider the page is than designed.
@@ -67,7 +62,7 @@ QWidget* MakeHeading(QWidget* parent, const ControlDesign& c)
     auto* edit = new QLineEdit(Text(c.text), parent);
     edit->setReadOnly(true);
     edit->setFrame(false);
-    edit->setFont(FontOf(c.font));
+    edit->setFont(ui::FontOf(c.font));
     edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     edit->setCursorPosition(0);
     edit->setCursor(Qt::ArrowCursor);
@@ -82,7 +77,7 @@ QWidget* MakeHeading(QWidget* parent, const ControlDesign& c)
 QWidget* MakeTextBlock(QWidget* parent, const ControlDesign& c)
 {
     auto* block = new TextBlock(parent);
-    block->setFont(FontOf(c.font));
+    block->setFont(ui::FontOf(c.font));
     ui::SetTextColor(block, c.color);
     SeeThrough(block);
     SeeThrough(block->viewport());
@@ -104,7 +99,7 @@ QWidget* MakeTextBlock(QWidget* parent, const ControlDesign& c)
 QWidget* MakeButton(QWidget* parent, const ControlDesign& c)
 {
     auto* button = new QPushButton(Text(c.text), parent);
-    button->setFont(FontOf(c.font));
+    button->setFont(ui::FontOf(c.font));
     button->setCursor(Qt::PointingHandCursor);
     ui::SetTextColor(button, c.color);
     return button;
@@ -203,12 +198,12 @@ QWidget* TheoryPages::Make(const Page& page, const ControlDesign& c)
         const unsigned flags
             = ui::FixedSize | ui::Centred | (c.wordWrap ? unsigned(ui::WordWrap) : 0u);
         QLabel* label = ui::MakeLabel(
-            parent, c.name, Text(c.text), c.bounds, FontOf(c.font), c.color, flags, c.anchors);
+            parent, c.name, Text(c.text), c.bounds, ui::FontOf(c.font), c.color, flags, c.anchors);
         ui::SetBackgroundColor(label, pageColor);
         return label;
     }
     case Kind::StaticText: {
-        QLabel* label = ui::MakeLabel(parent, c.name, Text(c.text), c.bounds, FontOf(c.font),
+        QLabel* label = ui::MakeLabel(parent, c.name, Text(c.text), c.bounds, ui::FontOf(c.font),
             c.color, ui::FixedSize, c.anchors);
         ui::SetBackgroundColor(label, pageColor);
         FitStaticText(label, c, 0);

@@ -90,9 +90,14 @@ void SetFontPoints(QWidget* w, int points)
     w->setFont(FontAtPoints(w->font(), points));
 }
 
+QFont FontOf(const FontDesign& font)
+{
+    return DesignFont(QString::fromLatin1(font.face), font.pixelHeight, font.style);
+}
+
 QFont DefaultFont()
 {
-    return DesignFont(QStringLiteral("MS Sans Serif"), 11);
+    return FontOf(FontDesign {});
 }
 
 } // namespace ui

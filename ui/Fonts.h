@@ -54,6 +54,16 @@ inline constexpr int kSystemPixelHeight = 13;
 // are all set, so that a widget given this font inherits none of them from its parent.
 QFont DesignFont(const QString& face, int pixelHeight, unsigned style = Regular);
 
+// A font as a design row gives it: face name as designed, character height in pixels, style.
+struct FontDesign
+{
+    const char* face = "MS Sans Serif";
+    int pixelHeight = 11;
+    unsigned style = Regular;
+};
+
+QFont FontOf(const FontDesign& font);
+
 // The default font of every window: "MS Sans Serif", 11 px (8 points).
 QFont DefaultFont();
 
