@@ -832,6 +832,7 @@ bool SoakTest::AnswerTyped(Rng& rng, const vopr& q)
                                                      : rng.Int(600, 900))
             : (outer >= TFormTest2::LargeLayoutWidth ? rng.Int(600, 900)
                                                      : rng.Int(kLeast.width(), 599));
+        const QSize sizeBefore = t->size();
         t->resize(width - ui::kFrame.width(), rng.Int(kLeastClient.height(), 680));
         ++m_counts.resizes;
         m_counts.crossings += crossing;
@@ -842,8 +843,9 @@ bool SoakTest::AnswerTyped(Rng& rng, const vopr& q)
         const int now = t->width() + ui::kFrame.width();
         Check(InLayout(*t, now >= TFormTest2::LargeLayoutWidth),
             QStringLiteral("the layout follows a resize to %1").arg(now));
-        const bool represented
-            = kind == VoprKind::TypedWithImage || kind == VoprKind::TypedWithAnima;
+        // A resize to the size the window already has is none, and presents nothing anew.
+        const bool represented = t->size() != sizeBefore
+            && (kind == VoprKind::TypedWithImage || kind == VoprKind::TypedWithAnima);
         Check(t->EditOtvet->text() == (represented ? QString() : before),
             QStringLiteral("a resize empties the reply of diagram and animation questions only"));
     }
@@ -907,6 +909,7 @@ bool SoakTest::AnswerChoice(Rng& rng, const vopr& q)
         Tick(list, row);
     if (rng.Chance(0.1)) {
         const int width = rng.Int(kLeast.width(), 900);
+        const QSize sizeBefore = t->size();
         t->resize(width - ui::kFrame.width(), rng.Int(kLeastClient.height(), 680));
         ++m_counts.resizes;
     }
