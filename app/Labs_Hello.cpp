@@ -4,6 +4,7 @@
 #include "Startup.h"
 #include "Zastavka.h"
 #include "test/Test2.h"
+#include "test/TestState.h"
 #include "ui/Access.h"
 #include "ui/Colors.h"
 #include "ui/Controls.h"
@@ -302,6 +303,8 @@ void TFormHello::ChooseLab(int n)
     ui::SetCaption(LabelNomer, QString::number(n));
     LabelCaption->setText(LabTitle(n));
     setWindowTitle(LabelCaption->text());
+    Run().Nomer = n;
+    Run().Caption = LabelCaption->text();
 }
 
 void TFormHello::BitBtnLab5Click()
@@ -321,6 +324,8 @@ void TFormHello::BBStartClick()
             QStringLiteral("Введите д\u0061нны\u0065 !"), ui::MessageKind::Warning, this);
         return;
     }
+    Run().Soname = EditSoname->text();
+    Run().Group = EditGroup->text();
     hide();
     FormMenu->ShowModal();
     close();

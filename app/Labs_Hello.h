@@ -10,8 +10,9 @@ namespace ui {
 struct WindowDesign;
 }
 
-// The lab selection window, the program's main window. Its controls hold the lab attempt: lab
-// number, title, surname and group, read there by the other windows.
+// The lab selection window, the program's main window. It writes the lab attempt into the run
+// record: the lab's number and title when a lab button is pressed, surname and group when the
+// student starts.
 class TFormHello : public ui::Form
 {
     Q_OBJECT

@@ -14,7 +14,7 @@ std::array<lms::LabBank, 4> Labs()
 {
     std::array<lms::LabBank, 4> labs;
     for (int n = 1; n <= 4; ++n)
-        labs[std::size_t(n - 1)] = { n, LabTitle(n), BankForLab(QString::number(n)) };
+        labs[std::size_t(n - 1)] = { n, LabTitle(n), BankForLab(n) };
     return labs;
 }
 

@@ -1,7 +1,6 @@
 #include "Menu_Teoria.h"
 
 #include "About.h"
-#include "Labs_Hello.h"
 #include "test/Ozenka_SU.h"
 #include "test/Test2.h"
 #include "test/TestState.h"
@@ -277,10 +276,9 @@ void TFormMenu::showEvent(QShowEvent* event)
 
 void TFormMenu::FormActivate()
 {
-    const QString nomer = FormHello ? FormHello->LabelNomer->text() : QString();
     const std::array<QScrollArea*, 4> pages = Pages();
     for (int n = 1; n <= 4; ++n) {
-        if (nomer != QString::number(n))
+        if (Run().Nomer != n)
             continue;
         QScrollArea* page = pages[std::size_t(n - 1)];
         page->show();
@@ -298,7 +296,7 @@ void TFormMenu::FormActivate()
 
 void TFormMenu::ToolButton2Click()
 {
-    NomerVoprosa = 0;
+    Run().NomerVoprosa = 0;
     hide();
     FormTest2->ShowModal();
 }

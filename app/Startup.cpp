@@ -5,10 +5,10 @@
 #include "Labs_Hello.h"
 #include "Menu_Teoria.h"
 #include "Zastavka.h"
-#include "test/LabAttempt.h"
 #include "test/Ozenka_SU.h"
 #include "test/ResultKeeper.h"
 #include "test/Test2.h"
+#include "test/TestState.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -99,13 +99,8 @@ void CreateWindowSet(bool withSplash)
         buildTheRest(); // no splash was held
     else
         FormTest2->Timer1->start();
-
-    LabAttempt& attempt = Attempt();
-    attempt.LabelNomer = FormHello->LabelNomer;
-    attempt.EditSoname = FormHello->EditSoname;
-    attempt.EditGroup = FormHello->EditGroup;
-    attempt.TheoryWindow = FormMenu;
-    attempt.LabelCaption = FormHello->LabelCaption;
+    FormTest2->TheoryWindow = FormMenu;
+    Run().ClearAttempt();
 }
 
 void DestroyWindowSet()

@@ -58,11 +58,11 @@ bool Keys(const QStringList& keys)
 // The first choice question of the working list with at least `rows` variants.
 int ChoiceQuestion(std::size_t rows)
 {
-    for (std::size_t n = 0; n < Voprosy.size(); ++n) {
-        if (!Voprosy[n].vybor)
+    for (std::size_t n = 0; n < Run().Voprosy.size(); ++n) {
+        if (!Run().Voprosy[n].vybor)
             continue;
         std::size_t filled = 0;
-        for (const QString& v : Voprosy[n].vari)
+        for (const QString& v : Run().Voprosy[n].vari)
             filled += v.isEmpty() ? 0 : 1;
         if (filled >= rows)
             return int(n);
@@ -126,7 +126,7 @@ QListWidget* InputWmTest::OpenChoice()
 {
     FormHello->ChooseLab(2); // its bank holds most of the choice questions
     FormHello->hide();
-    NomerVoprosa = 0;
+    Run().NomerVoprosa = 0;
     FormTest2->show();
     if (!QTest::qWaitForWindowExposed(FormTest2, testsupport::kWindowManagerWaitMs)
         || !Activate(FormTest2))
@@ -134,7 +134,7 @@ QListWidget* InputWmTest::OpenChoice()
     const int n = ChoiceQuestion(3);
     if (n < 0)
         return nullptr;
-    NomerVoprosa = n;
+    Run().NomerVoprosa = n;
     FormTest2->ShowChoiceQuestion(n);
     QTest::qWait(100);
     return FormTest2->CheckListBox1;
@@ -195,7 +195,7 @@ void InputWmTest::ticksAloneAreJudged()
 {
     QListWidget* list = OpenChoice();
     QVERIFY(list);
-    const vopr& question = Voprosy[std::size_t(NomerVoprosa)];
+    const vopr& question = Run().Voprosy[std::size_t(Run().NomerVoprosa)];
     for (int k = 0; k < list->count(); ++k) {
         if (question.verno[std::size_t(k)]) {
             QVERIFY(ClickAt(list, RowPoint(list, k, false)));
@@ -209,9 +209,9 @@ void InputWmTest::ticksAloneAreJudged()
             break;
         }
     }
-    const int right = KolVerno;
+    const int right = Run().KolVerno;
     QVERIFY(ClickAt(FormTest2->Dalee1, FormTest2->Dalee1->rect().center()));
-    QTRY_COMPARE(KolVerno, right + 1);
+    QTRY_COMPARE(Run().KolVerno, right + 1);
 }
 
 void InputWmTest::coveredLabButtonsAreOutOfReach()

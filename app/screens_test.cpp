@@ -7,7 +7,6 @@
 #include "app/Menu_Teoria.h"
 #include "app/Startup.h"
 #include "canvas/Pacer.h"
-#include "test/LabAttempt.h"
 #include "test/Ozenka_SU.h"
 #include "test/Test2.h"
 #include "ui/Colors.h"
@@ -261,14 +260,14 @@ void ScreensTest::testWindowKeepsTheTheorySize()
     theory.SetOuterSize(539, 381);
     theory.SetMinimumOuterSize(539, 381);
     theory.resize(800, 500);
-    const LabAttempt before = Attempt();
-    Attempt().TheoryWindow = &theory;
+    const QPointer<QWidget> before = FormTest2->TheoryWindow;
+    FormTest2->TheoryWindow = &theory;
     FormTest2->show();
     QVERIFY(QTest::qWaitForWindowExposed(FormTest2));
     QCOMPARE(FormTest2->size(), QSize(800, 500));
     FormTest2->resize(360, 300);
     QCOMPARE(FormTest2->size(), theory.minimumSize());
-    Attempt() = before;
+    FormTest2->TheoryWindow = before;
 }
 
 // At the smallest sizes the tool bar shows all five buttons, and the test window's buttons and

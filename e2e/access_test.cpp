@@ -303,9 +303,9 @@ void AccessTest::pressOnWhatNoClickCouldReachDoesNothing()
         WhileOpen(FormMenu->ToolButton2, FormTest2, [] {
             TFormTest2* t = FormTest2;
             int n = 1;
-            while (!Voprosy.at(std::size_t(n)).vybor)
+            while (!Run().Voprosy.at(std::size_t(n)).vybor)
                 ++n;
-            NomerVoprosa = n;
+            Run().NomerVoprosa = n;
             t->ShowChoiceQuestion(n);
             QVERIFY(t->Dalee->isHidden());
             QVERIFY(!Access(t->Dalee)->actionInterface()->actionNames().contains(
@@ -313,8 +313,8 @@ void AccessTest::pressOnWhatNoClickCouldReachDoesNothing()
             Access(t->Dalee)->actionInterface()->doAction(
                 QAccessibleActionInterface::pressAction());
             QTest::qWait(20);
-            QCOMPARE(KolVerno + KolNeverno, 0);
-            QCOMPARE(NomerVoprosa, n);
+            QCOMPARE(Run().KolVerno + Run().KolNeverno, 0);
+            QCOMPARE(Run().NomerVoprosa, n);
         });
         // "Тест !" under the about window.
         bool testShown = false;
@@ -341,16 +341,16 @@ void AccessTest::variantListShowsTheRowsInUse()
         TFormTest2* t = FormTest2;
         // A choice question with fewer than seven variants.
         int n = -1;
-        for (int k = 0; k < int(Voprosy.size()) && n < 0; ++k) {
-            const vopr& q = Voprosy.at(std::size_t(k));
+        for (int k = 0; k < int(Run().Voprosy.size()) && n < 0; ++k) {
+            const vopr& q = Run().Voprosy.at(std::size_t(k));
             if (q.vybor && std::count(q.vari.begin(), q.vari.end(), QString()) > 0)
                 n = k;
         }
         QVERIFY(n >= 0);
-        NomerVoprosa = n;
+        Run().NomerVoprosa = n;
         t->ShowChoiceQuestion(n);
         QStringList variants;
-        for (const QString& v : Voprosy.at(std::size_t(n)).vari) {
+        for (const QString& v : Run().Voprosy.at(std::size_t(n)).vari) {
             if (!v.isEmpty())
                 variants << v;
         }
@@ -432,18 +432,18 @@ void AccessTest::animationSaysWhatItShowed()
     InTest(3, [] {
         TFormTest2* t = FormTest2;
         int n = -1;
-        for (int k = 0; k < int(Voprosy.size()) && n < 0; ++k) {
-            if (KindOf(Voprosy.at(std::size_t(k))) == VoprKind::TypedWithAnima)
+        for (int k = 0; k < int(Run().Voprosy.size()) && n < 0; ++k) {
+            if (KindOf(Run().Voprosy.at(std::size_t(k))) == VoprKind::TypedWithAnima)
                 n = k;
         }
         QVERIFY(n >= 0);
-        NomerVoprosa = n;
+        Run().NomerVoprosa = n;
         t->ShowAnimaQuestion(n);
         const QString said = Access(t->ChartAnima)->text(QAccessible::Description);
         QVERIFY(said.startsWith(QStringLiteral("Показано: слева направо переданы ")));
-        QCOMPARE(said, quiz::DescribeAnima(Voprosy.at(std::size_t(n)).anima));
+        QCOMPARE(said, quiz::DescribeAnima(Run().Voprosy.at(std::size_t(n)).anima));
         QCOMPARE(Access(t->EditOtvet)->text(QAccessible::Description),
-            Voprosy.at(std::size_t(n)).vopros);
+            Run().Voprosy.at(std::size_t(n)).vopros);
     });
 }
 

@@ -35,7 +35,7 @@ namespace {
 int FirstOfKind(VoprKind kind)
 {
     for (int i = 0; i < BankSize; ++i) {
-        if (KindOf(Voprosy[std::size_t(i)]) == kind)
+        if (KindOf(Run().Voprosy[std::size_t(i)]) == kind)
             return i;
     }
     return -1;
@@ -211,10 +211,10 @@ void ClosingTest::testWindowDuringAnAnimation()
         const QStringList before = ResultTexts();
         InTest([&] {
             TFormTest2* t = FormTest2;
-            NomerVoprosa = FirstOfKind(VoprKind::TypedWithAnima);
-            QVERIFY(NomerVoprosa > 0);
+            Run().NomerVoprosa = FirstOfKind(VoprKind::TypedWithAnima);
+            QVERIFY(Run().NomerVoprosa > 0);
             (*m_pacer)->Reset();
-            t->PresentQuestion(NomerVoprosa); // once undisturbed, to know its length
+            t->PresentQuestion(Run().NomerVoprosa); // once undisturbed, to know its length
             const int onePlay = (*m_pacer)->Waits();
             QVERIFY(onePlay > atWait / 2);
             int waits = 0;
@@ -228,14 +228,15 @@ void ClosingTest::testWindowDuringAnAnimation()
                     visibleAfterClose = t->isVisible();
                 }
             };
-            t->PresentQuestion(NomerVoprosa);
+            t->PresentQuestion(Run().NomerVoprosa);
             (*m_pacer)->onWait = nullptr;
             // The close lets the play end, and a replay asked for before it, too.
             QCOMPARE(waits, clickFirst ? 2 * onePlay : onePlay);
             QVERIFY(waits > atWait);
             QVERIFY2(visibleAfterClose, "the close waited for the animation's end");
             QVERIFY(!t->isVisible());
-            QCOMPARE(t->LabelVopros2->text(), Voprosy[std::size_t(NomerVoprosa)].vopros);
+            QCOMPARE(
+                t->LabelVopros2->text(), Run().Voprosy[std::size_t(Run().NomerVoprosa)].vopros);
         });
         QVERIFY(FormMenu->isVisible());
         QVERIFY(!FormTest2->Timer1->isActive());
@@ -252,9 +253,9 @@ void ClosingTest::testWindowRightAfterADiagram()
     InTheory(1, [&] {
         InTest([&] {
             TFormTest2* t = FormTest2;
-            NomerVoprosa = FirstOfKind(VoprKind::TypedWithImage);
-            QVERIFY(NomerVoprosa > 0);
-            t->PresentQuestion(NomerVoprosa);
+            Run().NomerVoprosa = FirstOfKind(VoprKind::TypedWithImage);
+            QVERIFY(Run().NomerVoprosa > 0);
+            t->PresentQuestion(Run().NomerVoprosa);
             QCOMPARE((*m_pacer)->Waits(), 0);
             QVERIFY(t->ChartImage->isVisible());
             t->resize(t->width() + 120, t->height() + 60);

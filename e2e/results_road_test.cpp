@@ -204,7 +204,7 @@ void ResultsRoadTest::road()
     QCOMPARE(r.labTitle, LabTitle(lab));
     // The questions in the order asked, each reply as given and judged.
     QCOMPARE(r.answers, m_road.given);
-    const Bank& bank = *BankForLab(QString::number(lab));
+    const Bank& bank = *BankForLab(lab);
     for (const results::Answer& a : r.answers)
         QCOMPARE(a.kind, KindOf(bank.at(std::size_t(a.index))));
     QVERIFY(r.elapsedSeconds > 0 && r.elapsedSeconds <= wallSeconds);
@@ -262,9 +262,9 @@ void ResultsRoadTest::TakeTheTest(const std::function<void()>& beforeLastAnswer)
             for (int s = 0; s < 125; ++s)
                 t->Timer1Timer();
         }
-        const vopr& q = Voprosy.at(std::size_t(NomerVoprosa));
+        const vopr& q = Run().Voprosy.at(std::size_t(Run().NomerVoprosa));
         results::Answer given;
-        given.index = NomerVoprosa;
+        given.index = Run().NomerVoprosa;
         given.kind = KindOf(q);
         given.right = (i * 7) % QuestionsPerRun < kRight;
         if (i == QuestionsPerRun - 1) {

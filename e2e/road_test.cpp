@@ -34,7 +34,7 @@ namespace {
 
 const vopr& Current()
 {
-    return Voprosy.at(std::size_t(NomerVoprosa));
+    return Run().Voprosy.at(std::size_t(Run().NomerVoprosa));
 }
 
 // Whether the controls on screen are those of question `q`'s kind, with its text in place.
@@ -161,7 +161,7 @@ void RoadTest::typicalRoad()
     }
     QVERIFY(m_seen.testInTheoryPlace);
 
-    const Bank& bank = *BankForLab(QString::number(lab));
+    const Bank& bank = *BankForLab(lab);
     QCOMPARE(m_seen.asked.size(), QuestionsPerRun);
     QCOMPARE(m_seen.asked.first(), 0);
     QCOMPARE(int(std::set<int>(m_seen.asked.begin(), m_seen.asked.end()).size()), QuestionsPerRun);
@@ -262,7 +262,7 @@ void RoadTest::TakeTheTest(int right)
                 t->Timer1Timer();
         }
         const vopr& q = Current();
-        m_seen.asked << NomerVoprosa;
+        m_seen.asked << Run().NomerVoprosa;
         ++m_seen.kinds[KindOf(q)];
         m_seen.misPresented += !PresentedAsItsKind(*t, q);
         const bool answerRight = (i * 7) % QuestionsPerRun < right;

@@ -167,7 +167,7 @@ private:
 
 const vopr& Current()
 {
-    return Voprosy.at(std::size_t(NomerVoprosa));
+    return Run().Voprosy.at(std::size_t(Run().NomerVoprosa));
 }
 
 QString LookAlikes(const QString& text)
@@ -310,7 +310,7 @@ private:
     void Register(Rng& rng);
     void BeforeTest(Rng& rng);
     void TheoryPlay(Rng& rng);
-    void Run(int session, int run);
+    void TakeTest(int session, int run);
     void RunBody(Rng& rng, const QStringList& resultBefore, const QObject& scope);
     // Each returns whether the answer was given: a close request made meanwhile may end the run.
     bool AnswerTyped(Rng& rng, const vopr& q);
@@ -422,7 +422,7 @@ void SoakTest::soak()
         return;
     QCOMPARE(m_counts.runs, runs);
     // Over so many runs every kind of question of the bank has been asked.
-    const Bank& bank = *BankForLab(QString::number(lab));
+    const Bank& bank = *BankForLab(lab);
     for (const vopr& q : bank)
         QVERIFY2(m_counts.kinds[KindOf(q)] > 0, "a kind of question was never asked");
     QString replies;
@@ -469,7 +469,7 @@ void SoakTest::Session(int session, int runs)
             BeforeTest(rng);
             if (m_sessionOver || m_stop)
                 break;
-            Run(session, run);
+            TakeTest(session, run);
         }
         if (FormMenu->isVisible()) {
             if (rng.Chance(0.5))
@@ -618,9 +618,9 @@ void SoakTest::OnPlayWait()
         break;
     case 1:
     case 2: {
-        const int seconds = VremyaSek, sdvig = Sdvig;
+        const int seconds = Run().VremyaSek, sdvig = Run().Sdvig;
         t->Timer1Timer();
-        Check(VremyaSek == seconds && Sdvig == sdvig,
+        Check(Run().VremyaSek == seconds && Run().Sdvig == sdvig,
             QStringLiteral("the clock does not count during a drawing"));
         break;
     }
@@ -645,7 +645,7 @@ void SoakTest::OnPlayWait()
     }
 }
 
-void SoakTest::Run(int session, int run)
+void SoakTest::TakeTest(int session, int run)
 {
     m_where = QStringLiteral("OKS7_SOAK_SESSION %1 run %2").arg(session).arg(run);
     SetWhere(m_where);
@@ -653,7 +653,7 @@ void SoakTest::Run(int session, int run)
     Rng rng(Mix(Mix(m_seed, quint64(m_lab) << 32 | quint64(session)), quint64(run)));
     // The program's generator and shift as this run's seed says, so a session replays alike.
     SetRandomState(quint32(rng.Next()));
-    Sdvig = rng.Int(0, 9);
+    Run().Sdvig = rng.Int(0, 9);
     m_playRng = std::make_unique<Rng>(rng.Next());
     // Every injection that replays an animation costs a whole play: a few per run.
     m_injectionBudget = rng.Int(0, 4);
@@ -681,7 +681,7 @@ void SoakTest::Run(int session, int run)
     TFormTest2* t = FormTest2;
     Check(!t->isVisible() && FormMenu->isVisible(),
         QStringLiteral("the theory window is back after the test"));
-    Check(!t->Timer1->isActive() && Minuty == 0,
+    Check(!t->Timer1->isActive() && Run().Minuty == 0,
         QStringLiteral("the clock stops when the test window closes"));
     Check(!canvas::DrawingRunning(), QStringLiteral("every drawing has ended"));
     if (m_complete) {
@@ -692,8 +692,11 @@ void SoakTest::Run(int session, int run)
         Check(ResultTexts() == expected,
             QStringLiteral("the result of a finished run: %1, expected %2")
                 .arg(ResultTexts().join(u'|'), expected.join(u'|')));
-        Check(KolVerno == m_expectedRight && KolVerno + KolNeverno == QuestionsPerRun,
-            QStringLiteral("the counts add up to 30: %1 + %2").arg(KolVerno).arg(KolNeverno));
+        Check(Run().KolVerno == m_expectedRight
+                && Run().KolVerno + Run().KolNeverno == QuestionsPerRun,
+            QStringLiteral("the counts add up to 30: %1 + %2")
+                .arg(Run().KolVerno)
+                .arg(Run().KolNeverno));
         Check(m_asked.size() == QuestionsPerRun && m_asked.value(0, -1) == 0
                 && int(std::set<int>(m_asked.begin(), m_asked.end()).size()) == QuestionsPerRun,
             QStringLiteral("question 0 first, then 29 others, none twice"));
@@ -708,8 +711,8 @@ void SoakTest::RunBody(Rng& rng, const QStringList& resultBefore, const QObject&
 {
     TFormTest2* t = FormTest2;
     const bool large = t->width() + ui::kFrame.width() >= TFormTest2::LargeLayoutWidth;
-    Check(NomerVoprosa == 0 && KolZadano == 1 && t->LabelVerno->text() == "0"
-            && t->LabelNeverno->text() == "0" && VremyaSek == 0,
+    Check(Run().NomerVoprosa == 0 && Run().KolZadano == 1 && t->LabelVerno->text() == "0"
+            && t->LabelNeverno->text() == "0" && Run().VremyaSek == 0,
         QStringLiteral("a run starts from question 0 with zero counts and clock"));
     Check(InLayout(*t, large), QStringLiteral("the test window opens in the theory's layout"));
     Check(t->Timer1->isActive(), QStringLiteral("the clock runs from the opening"));
@@ -722,18 +725,18 @@ void SoakTest::RunBody(Rng& rng, const QStringList& resultBefore, const QObject&
             return;
         }
         const vopr& q = Current();
-        m_asked << NomerVoprosa;
+        m_asked << Run().NomerVoprosa;
         ++m_counts.kinds[KindOf(q)];
         Trace(QStringLiteral("question %1 (kind %2) as answer %3")
-                  .arg(NomerVoprosa)
+                  .arg(Run().NomerVoprosa)
                   .arg(int(KindOf(q)))
                   .arg(i + 1));
         Check(ShownKind(*t) == KindOf(q),
-            QStringLiteral("question %1 shown in its kind").arg(NomerVoprosa));
+            QStringLiteral("question %1 shown in its kind").arg(Run().NomerVoprosa));
         const QLabel* text
             = KindOf(q) == VoprKind::TypedWithAnima ? t->LabelVopros2 : t->LabelVopros;
         Check(text->text() == q.vopros,
-            QStringLiteral("question %1 shows its text").arg(NomerVoprosa));
+            QStringLiteral("question %1 shows its text").arg(Run().NomerVoprosa));
 
         for (int ticks = rng.Chance(0.3) ? rng.Int(1, 20) : 0; ticks > 0;
              --ticks, ++m_expectedSeconds)
@@ -793,9 +796,9 @@ void SoakTest::RunBody(Rng& rng, const QStringList& resultBefore, const QObject&
         ++m_answered;
         ++m_counts.answers;
         if (i < QuestionsPerRun - 1 && t->isVisible()) {
-            Check(KolZadano == i + 2,
+            Check(Run().KolZadano == i + 2,
                 QStringLiteral("one question presented per answer: %1 after answer %2 to %3")
-                    .arg(KolZadano)
+                    .arg(Run().KolZadano)
                     .arg(i + 1)
                     .arg(m_asked.last()));
             Check(t->LabelVerno->text() == QString::number(m_expectedRight)
@@ -816,7 +819,7 @@ bool SoakTest::AnswerTyped(Rng& rng, const vopr& q)
 {
     TFormTest2* t = FormTest2;
     const VoprKind kind = KindOf(q);
-    const Reply reply = HostileReply(rng, q, Voprosy);
+    const Reply reply = HostileReply(rng, q, Run().Voprosy);
     ++m_counts.replies[QString::fromLatin1(reply.name)];
     t->EditOtvet->setFocus();
     if (reply.paste)

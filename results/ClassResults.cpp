@@ -280,7 +280,7 @@ QList<LabAnalysis> ItemAnalysis(const QList<Record>& records)
         const Lab& lab = labs[std::size_t(n - 1)];
         if (lab.results == 0)
             continue;
-        const Bank& bank = *BankForLab(QString::number(n));
+        const Bank& bank = *BankForLab(n);
         LabAnalysis a;
         a.lab = n;
         a.results = lab.results;
@@ -336,7 +336,7 @@ QString ItemAnalysisText(const QList<LabAnalysis>& labs)
                    .arg(lab.lab)
                    .arg(lab.title)
                    .arg(lab.results);
-        const Bank& bank = *BankForLab(QString::number(lab.lab));
+        const Bank& bank = *BankForLab(lab.lab);
         Table t { kItemHeader, {} };
         for (const ItemFigures& f : lab.items)
             t.rows.append(ItemRow(f, bank));
@@ -349,7 +349,7 @@ QString ItemAnalysisCsv(const QList<LabAnalysis>& labs)
 {
     Table t { QStringList { "Работа" } + kItemHeader, {} };
     for (const LabAnalysis& lab : labs) {
-        const Bank& bank = *BankForLab(QString::number(lab.lab));
+        const Bank& bank = *BankForLab(lab.lab);
         for (const ItemFigures& f : lab.items)
             t.rows.append(QStringList { QString::number(lab.lab) } + ItemRow(f, bank));
     }

@@ -9,7 +9,7 @@ namespace results {
 Record SampleRecord(const QString& surname, const QString& group, int lab, const QList<int>& asked,
     const QList<bool>& right, const QDateTime& finished, double seconds)
 {
-    const Bank& bank = *BankForLab(QString::number(lab));
+    const Bank& bank = *BankForLab(lab);
     Record r;
     r.surname = surname;
     r.group = group;

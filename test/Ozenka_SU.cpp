@@ -1,10 +1,8 @@
 #include "Ozenka_SU.h"
 
 #include "Grade.h"
-#include "LabAttempt.h"
 #include "ResultKeeper.h"
 #include "ResultSlip.h"
-#include "TestRun.h"
 #include "TestState.h"
 #include "ui/Colors.h"
 #include "ui/Controls.h"
@@ -148,13 +146,10 @@ void ShowResult()
 {
     if (!FormOzenka)
         return;
-    const LabAttempt& attempt = Attempt();
-    ui::SetCaption(
-        FormOzenka->LabelSoname, attempt.EditSoname ? attempt.EditSoname->text() : QString());
-    ui::SetCaption(
-        FormOzenka->LabelGroup, attempt.EditGroup ? attempt.EditGroup->text() : QString());
-    ui::SetCaption(FormOzenka->LabelTime, Vremya);
-    ui::SetCaption(FormOzenka->LabelVopros, QString::number(KolVerno + KolNeverno));
-    ui::SetCaption(FormOzenka->LabelVerno, QString::number(KolVerno));
-    ui::SetCaption(FormOzenka->LabelResult, ComputeGrade(KolVerno, KolNeverno).grade);
+    ui::SetCaption(FormOzenka->LabelSoname, Run().Soname);
+    ui::SetCaption(FormOzenka->LabelGroup, Run().Group);
+    ui::SetCaption(FormOzenka->LabelTime, Run().Vremya);
+    ui::SetCaption(FormOzenka->LabelVopros, QString::number(Run().KolVerno + Run().KolNeverno));
+    ui::SetCaption(FormOzenka->LabelVerno, QString::number(Run().KolVerno));
+    ui::SetCaption(FormOzenka->LabelResult, ComputeGrade(Run().KolVerno, Run().KolNeverno).grade);
 }

@@ -1,15 +1,11 @@
 #include "ResultKeeper.h"
 
 #include "Grade.h"
-#include "LabAttempt.h"
-#include "TestRun.h"
 #include "TestState.h"
 #include "results/ResultsFolder.h"
 #include "ui/MessageBox.h"
 
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QLineEdit>
 #include <QSysInfo>
 #include <cstdio>
 
@@ -41,30 +37,20 @@ State& S()
     return state;
 }
 
-QString Text(const QLabel* label)
-{
-    return label ? label->text() : QString();
-}
-
-QString Text(const QLineEdit* edit)
-{
-    return edit ? edit->text() : QString();
-}
-
 results::Record FinishedRecord()
 {
     const State& s = S();
-    const LabAttempt& attempt = Attempt();
+    const TestRunState& run = Run();
     results::Record r;
-    r.surname = Text(attempt.EditSoname);
-    r.group = Text(attempt.EditGroup);
-    r.lab = Text(attempt.LabelNomer).toInt();
-    r.labTitle = Text(attempt.LabelCaption);
-    r.right = KolVerno;
-    r.wrong = KolNeverno;
-    r.asked = KolVerno + KolNeverno;
-    r.grade = ComputeGrade(KolVerno, KolNeverno).grade;
-    r.shownTime = Vremya;
+    r.surname = run.Soname;
+    r.group = run.Group;
+    r.lab = run.Nomer;
+    r.labTitle = run.Caption;
+    r.right = run.KolVerno;
+    r.wrong = run.KolNeverno;
+    r.asked = run.KolVerno + run.KolNeverno;
+    r.grade = ComputeGrade(run.KolVerno, run.KolNeverno).grade;
+    r.shownTime = run.Vremya;
     r.elapsedSeconds = s.elapsedSeconds;
     r.started = s.started;
     r.finished = s.finished;
@@ -102,7 +88,7 @@ void TypedJudged(int index, const QString& reply, bool right)
 {
     results::Answer a;
     a.index = index;
-    a.kind = KindOf(Voprosy.at(std::size_t(index)));
+    a.kind = KindOf(Run().Voprosy.at(std::size_t(index)));
     a.typed = reply;
     a.right = right;
     S().answers.append(a);
@@ -112,7 +98,7 @@ void ChoiceJudged(int index, const std::array<bool, 7>& ticked, bool right)
 {
     results::Answer a;
     a.index = index;
-    a.kind = KindOf(Voprosy.at(std::size_t(index)));
+    a.kind = KindOf(Run().Voprosy.at(std::size_t(index)));
     for (int k = 0; k < int(ticked.size()); ++k) {
         if (ticked[std::size_t(k)])
             a.ticked.append(k + 1);

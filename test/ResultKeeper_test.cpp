@@ -1,5 +1,4 @@
 #include "results/ResultRecord.h"
-#include "test/LabAttempt.h"
 #include "test/ResultKeeper.h"
 #include "test/TestRun.h"
 #include "test/TestState.h"
@@ -7,8 +6,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -66,13 +63,13 @@ private:
 
 void FinishRun(int right)
 {
-    Voprosy = VoprosyLab2;
+    Run().Voprosy = VoprosyLab2;
     keeper::RunStarted();
     for (int i = 0; i < QuestionsPerRun; ++i)
         keeper::TypedJudged(i, QStringLiteral("ОТВЕТ %1").arg(i), i < right);
-    KolVerno = right;
-    KolNeverno = QuestionsPerRun - right;
-    Vremya = QStringLiteral("3:5");
+    Run().KolVerno = right;
+    Run().KolNeverno = QuestionsPerRun - right;
+    Run().Vremya = QStringLiteral("3:5");
     keeper::RunEnded();
 }
 
@@ -91,16 +88,15 @@ private:
     QTemporaryDir m_dir;
     QTemporaryDir m_config;
     QString m_folder; // missing until a test makes it
-    QLabel m_nomer { QStringLiteral("2") };
-    QLabel m_caption { QStringLiteral("Процедура вхождения в связь (фазирование)") };
-    QLineEdit m_soname { QStringLiteral("ПЕТРОВ") };
-    QLineEdit m_group { QStringLiteral("ИС-21") };
 };
 
 void ResultKeeperTest::init()
 {
     keeper::Reset();
-    Attempt() = { &m_nomer, &m_soname, &m_group, nullptr, &m_caption };
+    Run().Nomer = 2;
+    Run().Caption = QStringLiteral("Процедура вхождения в связь (фазирование)");
+    Run().Soname = QStringLiteral("ПЕТРОВ");
+    Run().Group = QStringLiteral("ИС-21");
     qputenv("XDG_CONFIG_DIRS", m_config.path().toUtf8());
     m_folder = m_dir.filePath(QStringLiteral("missing-") + QTest::currentTestFunction());
     qputenv("OKS7_RESULTS_DIR", m_folder.toUtf8());
@@ -108,7 +104,7 @@ void ResultKeeperTest::init()
 
 void ResultKeeperTest::cleanup()
 {
-    Attempt() = {};
+    Run().ClearAttempt();
     qunsetenv("OKS7_RESULTS_DIR");
     qunsetenv("XDG_CONFIG_DIRS");
 }

@@ -3,6 +3,7 @@
 #include "test/ResultKeeper.h"
 #include "test/ResultSlip.h"
 #include "test/TestRun.h"
+#include "test/TestState.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>
@@ -130,8 +131,8 @@ void ResultSlipTest::ctrlP()
     QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(calls, 0);
 
-    KolVerno = 21;
-    KolNeverno = 9;
+    Run().KolVerno = 21;
+    Run().KolNeverno = 9;
     keeper::SaveFinishedRun(nullptr);
     QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(calls, 1);

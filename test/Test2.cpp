@@ -1,7 +1,6 @@
 #include "Test2.h"
 
 #include "Grade.h"
-#include "LabAttempt.h"
 #include "Ozenka_SU.h"
 #include "Random.h"
 #include "ResultKeeper.h"
@@ -381,7 +380,7 @@ void TFormTest2::setVisible(bool visible)
 
 void TFormTest2::TakeTheoryBounds()
 {
-    QWidget* theory = Attempt().TheoryWindow;
+    QWidget* theory = TheoryWindow;
     if (!theory)
         return;
     // Opened in the theory window's place, the window can shrink no further than that one.
@@ -395,28 +394,27 @@ void TFormTest2::TakeTheoryBounds()
 void TFormTest2::FormActivate()
 {
     TakeTheoryBounds();
-    KolVerno = 0;
-    KolNeverno = 0;
+    TestRunState& run = Run();
+    run.KolVerno = 0;
+    run.KolNeverno = 0;
     ui::SetCaption(LabelVerno, QStringLiteral("0"));
     ui::SetCaption(LabelNeverno, QStringLiteral("0"));
     SpeakCounters();
     Timer1->start();
-    VremyaSek = 0;
-    Minuty = 0;
+    run.VremyaSek = 0;
+    run.Minuty = 0;
     // The clock shows the new run's zero at once, and a result never reads a previous run's time.
     ShowClock();
-    if (const QLabel* nomer = Attempt().LabelNomer) {
-        if (const Bank* bank = BankForLab(nomer->text()))
-            Voprosy = *bank;
-    }
-    KolZadano = 1;
+    if (const Bank* bank = BankForLab(run.Nomer))
+        run.Voprosy = *bank;
+    run.KolZadano = 1;
     keeper::RunStarted();
-    PresentQuestion(NomerVoprosa);
+    PresentQuestion(run.NomerVoprosa);
 }
 
 void TFormTest2::PresentQuestion(int n)
 {
-    switch (KindOf(Voprosy.at(std::size_t(n)))) {
+    switch (KindOf(Run().Voprosy.at(std::size_t(n)))) {
     case VoprKind::Choice:
         ShowChoiceQuestion(n);
         break;
@@ -442,8 +440,9 @@ void TFormTest2::ShowTextQuestion(int n)
     EditOtvet->setFocus();
     ShowDefault(Dalee);
     LabelVopros->show();
-    ui::SetCaption(LabelVopros, Voprosy.at(std::size_t(n)).vopros);
-    EditOtvet->setAccessibleDescription(Voprosy.at(std::size_t(n)).vopros);
+    const QString& vopros = Run().Voprosy.at(std::size_t(n)).vopros;
+    ui::SetCaption(LabelVopros, vopros);
+    EditOtvet->setAccessibleDescription(vopros);
 }
 
 void TFormTest2::ShowImageQuestion(int n)
@@ -454,20 +453,21 @@ void TFormTest2::ShowImageQuestion(int n)
         w->hide();
     LabelVopros->show();
     ChartImage->show();
-    DrawQuestionImage(*ChartImage, Voprosy.at(std::size_t(n)));
-    ChartImage->setAccessibleDescription(quiz::DescribeDiagram(Voprosy.at(std::size_t(n)).image));
-    EditOtvet->setAccessibleDescription(Voprosy.at(std::size_t(n)).vopros);
+    const vopr& question = Run().Voprosy.at(std::size_t(n));
+    DrawQuestionImage(*ChartImage, question);
+    ChartImage->setAccessibleDescription(quiz::DescribeDiagram(question.image));
+    EditOtvet->setAccessibleDescription(question.vopros);
     EditOtvet->show();
     EditOtvet->clear();
     EditOtvet->setFocus();
     ShowDefault(Dalee);
-    ui::SetCaption(LabelVopros, Voprosy.at(std::size_t(n)).vopros);
+    ui::SetCaption(LabelVopros, question.vopros);
 }
 
 void TFormTest2::ShowAnimaQuestion(int n)
 {
     canvas::DrawingScope drawing;
-    const vopr& question = Voprosy.at(std::size_t(n));
+    const vopr& question = Run().Voprosy.at(std::size_t(n));
     for (QWidget* w :
         std::initializer_list<QWidget*> { CheckListBox1, Dalee1, ChartImage, LabelVopros })
         w->hide();
@@ -494,7 +494,7 @@ void TFormTest2::ShowAnimaQuestion(int n)
 
 void TFormTest2::ShowChoiceQuestion(int n)
 {
-    const vopr& question = Voprosy.at(std::size_t(n));
+    const vopr& question = Run().Voprosy.at(std::size_t(n));
     for (QWidget* w :
         std::initializer_list<QWidget*> { LabelVopros2, ChartAnima, ChartImage, Dalee, EditOtvet })
         w->hide();
@@ -520,12 +520,14 @@ void TFormTest2::ShowChoiceQuestion(int n)
 
 void TFormTest2::DaleeClick()
 {
-    const bool right = judgeTyped(EditOtvet->text(), Voprosy.at(std::size_t(NomerVoprosa)).otvet);
+    TestRunState& run = Run();
+    const bool right
+        = judgeTyped(EditOtvet->text(), run.Voprosy.at(std::size_t(run.NomerVoprosa)).otvet);
     if (right)
-        ++KolVerno;
+        ++run.KolVerno;
     else
-        ++KolNeverno;
-    keeper::TypedJudged(NomerVoprosa, EditOtvet->text(), right);
+        ++run.KolNeverno;
+    keeper::TypedJudged(run.NomerVoprosa, EditOtvet->text(), right);
     AfterAnswer();
 }
 
@@ -534,32 +536,34 @@ void TFormTest2::Dalee1Click()
     std::array<bool, 7> ticked {};
     for (int k = 0; k < int(ticked.size()); ++k)
         ticked[std::size_t(k)] = CheckListBox1->item(k)->checkState() == Qt::Checked;
-    const bool right = judgeChoice(ticked, Voprosy.at(std::size_t(NomerVoprosa)).verno);
+    TestRunState& run = Run();
+    const bool right = judgeChoice(ticked, run.Voprosy.at(std::size_t(run.NomerVoprosa)).verno);
     if (right)
-        ++KolVerno;
+        ++run.KolVerno;
     else
-        ++KolNeverno;
-    keeper::ChoiceJudged(NomerVoprosa, ticked, right);
+        ++run.KolNeverno;
+    keeper::ChoiceJudged(run.NomerVoprosa, ticked, right);
     AfterAnswer();
 }
 
 void TFormTest2::AfterAnswer()
 {
-    NomerVoprosa = ChooseNext(Zadannye, KolZadano, Sdvig);
-    ui::SetCaption(LabelVerno, QString::number(KolVerno));
-    ui::SetCaption(LabelNeverno, QString::number(KolNeverno));
+    TestRunState& run = Run();
+    run.NomerVoprosa = ChooseNext(run.Zadannye, run.KolZadano, run.Sdvig);
+    ui::SetCaption(LabelVerno, QString::number(run.KolVerno));
+    ui::SetCaption(LabelNeverno, QString::number(run.KolNeverno));
     SpeakCounters();
-    ++KolZadano;
-    if (KolZadano > QuestionsPerRun) {
+    ++run.KolZadano;
+    if (run.KolZadano > QuestionsPerRun) {
         EndTest();
         return;
     }
-    PresentQuestion(NomerVoprosa);
+    PresentQuestion(run.NomerVoprosa);
 }
 
 void TFormTest2::EndTest()
 {
-    const Grade g = ComputeGrade(KolVerno, KolNeverno);
+    const Grade g = ComputeGrade(Run().KolVerno, Run().KolNeverno);
     keeper::RunEnded();
     // "Bce" is written with the Latin letters B, c and e.
     ui::MessageDlg(QStringLiteral("Bce вопросы заданы. Оценка : ") + g.grade,
@@ -567,7 +571,7 @@ void TFormTest2::EndTest()
     ShowResult();
     close();
     // Saved once the theory window is back, so that a failure's box stands over it.
-    keeper::SaveFinishedRun(Attempt().TheoryWindow);
+    keeper::SaveFinishedRun(TheoryWindow);
 }
 
 void TFormTest2::Timer1Timer()
@@ -575,28 +579,30 @@ void TFormTest2::Timer1Timer()
     // A drawing holds the clock: the seconds it takes are not counted, nor made up later.
     if (canvas::DrawingRunning())
         return;
-    Sdvig = NextSdvig(Sdvig);
-    ++VremyaSek;
+    TestRunState& run = Run();
+    run.Sdvig = NextSdvig(run.Sdvig);
+    ++run.VremyaSek;
     ShowClock();
 }
 
 void TFormTest2::ShowClock()
 {
-    const ClockTexts clock = ClockAt(VremyaSek);
-    Minuty = clock.Minuty;
-    Sekundy = clock.Sekundy;
+    TestRunState& run = Run();
+    const ClockTexts clock = ClockAt(run.VremyaSek);
+    run.Minuty = clock.Minuty;
+    run.Sekundy = clock.Sekundy;
     ui::SetCaption(LabelTime, clock.LabelTime);
     ui::SetCaption(LabelMin, clock.LabelMin);
     SpeakCounters();
-    Vremya = clock.Vremya;
+    run.Vremya = clock.Vremya;
 }
 
 void TFormTest2::FormClose()
 {
-    if (QWidget* theory = Attempt().TheoryWindow)
+    if (QWidget* theory = TheoryWindow)
         theory->show();
     Timer1->stop();
-    Minuty = 0;
+    Run().Minuty = 0;
 }
 
 void TFormTest2::FormResize()
@@ -607,9 +613,9 @@ void TFormTest2::FormResize()
     if (!isVisible())
         return;
     if (!ChartImage->isHidden())
-        ShowImageQuestion(NomerVoprosa);
+        ShowImageQuestion(Run().NomerVoprosa);
     if (!ChartAnima->isHidden())
-        ShowAnimaQuestion(NomerVoprosa);
+        ShowAnimaQuestion(Run().NomerVoprosa);
 }
 
 void TFormTest2::ChartAnimaClick()
@@ -618,7 +624,7 @@ void TFormTest2::ChartAnimaClick()
     QPointer<TFormTest2> self(this);
     canvas::RunAfterDrawing([self] {
         if (self && !self->ChartAnima->isHidden())
-            self->ShowAnimaQuestion(NomerVoprosa);
+            self->ShowAnimaQuestion(Run().NomerVoprosa);
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include "ui/Form.h"
 
+#include <QPointer>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -44,6 +46,10 @@ public:
     canvas::Chart* ChartAnima = nullptr;
     canvas::Chart* ChartImage = nullptr;
     QTimer* Timer1 = nullptr;
+
+    // The theory window, whose place the window opens in and which it shows again on closing;
+    // start-up sets it.
+    QPointer<QWidget> TheoryWindow;
 
     void FormActivate();
     void DaleeClick();

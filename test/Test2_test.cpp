@@ -1,7 +1,6 @@
 #include "canvas/Chart.h"
 #include "canvas/Drawing.h"
 #include "canvas/Pacer.h"
-#include "test/LabAttempt.h"
 #include "test/Ozenka_SU.h"
 #include "test/Test2.h"
 #include "test/TestRun.h"
@@ -40,7 +39,7 @@ void WhenModal(std::function<void(QWidget*)> answer)
 
 const vopr& Current()
 {
-    return Voprosy.at(std::size_t(NomerVoprosa));
+    return Run().Voprosy.at(std::size_t(Run().NomerVoprosa));
 }
 
 int FirstOfKind(const Bank& bank, VoprKind kind)
@@ -100,8 +99,6 @@ private:
 
     std::unique_ptr<TestStandIns> m_windows;
     ui::Form* m_theory = nullptr;
-    QLineEdit* m_soname = nullptr;
-    QLineEdit* m_group = nullptr;
     std::optional<canvas::ScopedPacer<canvas::InstantPacer>> m_pacer;
 };
 
@@ -110,8 +107,6 @@ void Test2Test::initTestCase()
     m_pacer.emplace();
     m_windows = std::make_unique<TestStandIns>();
     m_theory = m_windows->theory.get();
-    m_soname = m_windows->soname;
-    m_group = m_windows->group;
 }
 
 void Test2Test::cleanupTestCase()
@@ -152,7 +147,7 @@ void Test2Test::Answer(bool right, int how)
         }
         if (!right) {
             // Alternately one wrong tick too many, or the correct ones unticked again.
-            if (wrongRow >= 0 && KolZadano % 2 == 0)
+            if (wrongRow >= 0 && Run().KolZadano % 2 == 0)
                 Tick(list, wrongRow);
             else
                 for (int k = 0; k < 7; ++k)
@@ -288,9 +283,9 @@ void Test2Test::completeRun()
     QFETCH(int, lab);
     QFETCH(int, right);
     ChooseLab(lab);
-    m_soname->setText(QStringLiteral("ПЕТРОВ-ВОДКИН  JR"));
-    m_group->setText(QStringLiteral(" МС-21 "));
-    const Bank& bank = *BankForLab(QString::number(lab));
+    Run().Soname = QStringLiteral("ПЕТРОВ-ВОДКИН  JR");
+    Run().Group = QStringLiteral(" МС-21 ");
+    const Bank& bank = *BankForLab(lab);
     const QString resultBefore = FormOzenka->LabelResult->text();
 
     QList<int> asked;
@@ -306,8 +301,8 @@ void Test2Test::completeRun()
         QCOMPARE(FormTest2->geometry(), m_theory->geometry());
         for (int i = 0; i < QuestionsPerRun; ++i) {
             const vopr& q = Current();
-            QCOMPARE(q.vopros, bank[std::size_t(NomerVoprosa)].vopros);
-            asked << NomerVoprosa;
+            QCOMPARE(q.vopros, bank[std::size_t(Run().NomerVoprosa)].vopros);
+            asked << Run().NomerVoprosa;
             kinds.insert(KindOf(q));
             switch (KindOf(q)) {
             case VoprKind::Choice:
@@ -367,8 +362,8 @@ void Test2Test::completeRun()
     QCOMPARE(asked.size(), QuestionsPerRun);
     QCOMPARE(asked.first(), 0);
     QCOMPARE(int(std::set<int>(asked.begin(), asked.end()).size()), QuestionsPerRun);
-    QCOMPARE(KolVerno, right);
-    QCOMPARE(KolVerno + KolNeverno, QuestionsPerRun);
+    QCOMPARE(Run().KolVerno, right);
+    QCOMPARE(Run().KolVerno + Run().KolNeverno, QuestionsPerRun);
 
     const QString grade = GradeOfThirty(right);
     QCOMPARE(boxText, QStringLiteral("Bce вопросы заданы. Оценка : ") + grade);
@@ -382,7 +377,7 @@ void Test2Test::completeRun()
     QVERIFY(!FormTest2->isVisible());
     QVERIFY(m_theory->isVisible());
     QVERIFY(!FormTest2->Timer1->isActive());
-    QCOMPARE(Minuty, 0.0);
+    QCOMPARE(Run().Minuty, 0.0);
     QCOMPARE(FormOzenka->LabelSoname->text(), QStringLiteral("ПЕТРОВ-ВОДКИН  JR"));
     QCOMPARE(FormOzenka->LabelGroup->text(), QStringLiteral(" МС-21 "));
     QCOMPARE(FormOzenka->LabelVopros->text(), QStringLiteral("30"));
@@ -412,15 +407,15 @@ void Test2Test::secondRunStartsAfresh()
     QCOMPARE(FormOzenka->LabelVerno->text(), QStringLiteral("10"));
     QCOMPARE(FormOzenka->LabelTime->text(), QStringLiteral("0:5"));
     OpenTest([&] {
-        QCOMPARE(NomerVoprosa, 0);
+        QCOMPARE(Run().NomerVoprosa, 0);
         QCOMPARE(FormTest2->LabelVopros->text(), VoprosyLab3[0].vopros);
         QCOMPARE(FormTest2->LabelVerno->text(), QStringLiteral("0"));
         QCOMPARE(FormTest2->LabelNeverno->text(), QStringLiteral("0"));
-        QCOMPARE(KolZadano, 1);
-        QCOMPARE(VremyaSek, 0);
+        QCOMPARE(Run().KolZadano, 1);
+        QCOMPARE(Run().VremyaSek, 0);
         QCOMPARE(FormTest2->LabelMin->text(), QStringLiteral("0 :"));
         QCOMPARE(FormTest2->LabelTime->text(), QStringLiteral("0"));
-        QCOMPARE(Vremya, QStringLiteral("0:0"));
+        QCOMPARE(Run().Vremya, QStringLiteral("0:0"));
         QVERIFY(FormTest2->Timer1->isActive());
     });
 }
@@ -437,25 +432,25 @@ void Test2Test::earlyCloseLeavesNoResult()
         return texts;
     };
     const QStringList before = result();
-    m_soname->setText(QStringLiteral("СИДОРОВ"));
+    Run().Soname = QStringLiteral("СИДОРОВ");
     OpenTest([&] {
         for (int i = 0; i < 5; ++i)
             Answer(true, i % 2);
-        QCOMPARE(KolVerno, 5);
+        QCOMPARE(Run().KolVerno, 5);
         FormTest2->close(); // the close box
         QVERIFY(!FormTest2->isVisible());
         QVERIFY(m_theory->isVisible());
     });
     QCOMPARE(result(), before);
     QVERIFY(!FormTest2->Timer1->isActive());
-    QCOMPARE(Minuty, 0.0);
+    QCOMPARE(Run().Minuty, 0.0);
     OpenTest([&] {
-        QCOMPARE(NomerVoprosa, 0);
+        QCOMPARE(Run().NomerVoprosa, 0);
         QCOMPARE(FormTest2->LabelVopros->text(), VoprosyLab2[0].vopros);
         QVERIFY(FormTest2->CheckListBox1->isVisible());
         QCOMPARE(FormTest2->LabelVerno->text(), QStringLiteral("0"));
-        QCOMPARE(KolVerno + KolNeverno, 0);
-        QCOMPARE(KolZadano, 1);
+        QCOMPARE(Run().KolVerno + Run().KolNeverno, 0);
+        QCOMPARE(Run().KolZadano, 1);
     });
 }
 
@@ -549,9 +544,9 @@ void Test2Test::resizeRepresents()
     ChooseLab(lab);
     OpenTest([&] {
         TFormTest2* t = FormTest2;
-        NomerVoprosa = FirstOfKind(Voprosy, VoprKind(kind));
-        QVERIFY(NomerVoprosa > 0 || VoprKind(kind) != VoprKind::TypedWithImage);
-        t->PresentQuestion(NomerVoprosa);
+        Run().NomerVoprosa = FirstOfKind(Run().Voprosy, VoprKind(kind));
+        QVERIFY(Run().NomerVoprosa > 0 || VoprKind(kind) != VoprKind::TypedWithImage);
+        t->PresentQuestion(Run().NomerVoprosa);
         const vopr& q = Current();
         if (q.vybor)
             Tick(t->CheckListBox1, 1);
@@ -584,8 +579,8 @@ void Test2Test::lateResizeOfTheClosedWindowPlaysNothing()
     ChooseLab(4);
     OpenTest([&] {
         TFormTest2* t = FormTest2;
-        NomerVoprosa = FirstOfKind(Voprosy, VoprKind::TypedWithAnima);
-        t->PresentQuestion(NomerVoprosa);
+        Run().NomerVoprosa = FirstOfKind(Run().Voprosy, VoprKind::TypedWithAnima);
+        t->PresentQuestion(Run().NomerVoprosa);
         t->close();
         QVERIFY(!t->isVisible());
         (*m_pacer)->Reset();
@@ -601,8 +596,8 @@ void Test2Test::animaClickReplays()
     ChooseLab(3);
     OpenTest([&] {
         TFormTest2* t = FormTest2;
-        NomerVoprosa = FirstOfKind(Voprosy, VoprKind::TypedWithAnima);
-        t->PresentQuestion(NomerVoprosa);
+        Run().NomerVoprosa = FirstOfKind(Run().Voprosy, VoprKind::TypedWithAnima);
+        t->PresentQuestion(Run().NomerVoprosa);
         QVERIFY(quiz::HasAnimaScript(Current().anima));
         Type(t->EditOtvet, QStringLiteral("102"));
         ui::SetCaption(t->LabelVopros2, QStringLiteral("stale"));
@@ -613,7 +608,7 @@ void Test2Test::animaClickReplays()
         // The same question is still asked: its reply is judged as usual.
         Type(t->EditOtvet, Current().otvet[0]);
         QTest::mouseClick(t->Dalee, Qt::LeftButton);
-        QCOMPARE(KolVerno, 1);
+        QCOMPARE(Run().KolVerno, 1);
     });
 }
 
@@ -626,7 +621,7 @@ void Test2Test::choiceQuestionRows()
         // Find a choice question with empty rows.
         int n = -1;
         for (int i = 0; i < BankSize && n < 0; ++i) {
-            const vopr& q = Voprosy[std::size_t(i)];
+            const vopr& q = Run().Voprosy[std::size_t(i)];
             if (q.vybor && q.vari[6].isEmpty())
                 n = i;
         }
@@ -634,7 +629,7 @@ void Test2Test::choiceQuestionRows()
         // Ticks left from the question before are gone on the next one.
         Tick(list, 0);
         Tick(list, 1);
-        NomerVoprosa = n;
+        Run().NomerVoprosa = n;
         t->PresentQuestion(n);
         const vopr& q = Current();
         for (int k = 0; k < 7; ++k) {
@@ -654,7 +649,7 @@ void Test2Test::choiceQuestionRows()
                 Tick(list, k);
         }
         QTest::mouseClick(t->Dalee1, Qt::LeftButton);
-        QCOMPARE(KolVerno, 1);
+        QCOMPARE(Run().KolVerno, 1);
     });
 }
 
@@ -672,9 +667,9 @@ void Test2Test::enterAnswersTheVisibleQuestion()
             QWidget* focus = choice ? static_cast<QWidget*>(t->CheckListBox1) : t->EditOtvet;
             QTest::keyClick(focus, Qt::Key_Return);
             ++answered;
-            QCOMPARE(KolZadano, 1 + answered);
+            QCOMPARE(Run().KolZadano, 1 + answered);
         }
-        QCOMPARE(KolNeverno, 12);
+        QCOMPARE(Run().KolNeverno, 12);
     });
 }
 
@@ -692,7 +687,7 @@ void Test2Test::enterAfterARunLeftOnTheTypedButton()
         QVERIFY(t->Dalee1->isDefault());
         QVERIFY(!t->Dalee->isDefault());
         QTest::keyClick(t->CheckListBox1, Qt::Key_Return);
-        QCOMPARE(KolZadano, 2);
+        QCOMPARE(Run().KolZadano, 2);
     });
 }
 
@@ -702,15 +697,15 @@ void Test2Test::drawingHoldsClockResizeAndClose()
     OpenTest([&] {
         TFormTest2* t = FormTest2;
         t->Timer1->stop();
-        NomerVoprosa = FirstOfKind(Voprosy, VoprKind::TypedWithAnima);
-        t->PresentQuestion(NomerVoprosa);
+        Run().NomerVoprosa = FirstOfKind(Run().Voprosy, VoprKind::TypedWithAnima);
+        t->PresentQuestion(Run().NomerVoprosa);
         Type(t->EditOtvet, QStringLiteral("49"));
-        const int seconds = VremyaSek, sdvig = Sdvig;
+        const int seconds = Run().VremyaSek, sdvig = Run().Sdvig;
         {
             canvas::DrawingScope drawing;
             t->Timer1Timer();
-            QCOMPARE(VremyaSek, seconds);
-            QCOMPARE(Sdvig, sdvig);
+            QCOMPARE(Run().VremyaSek, seconds);
+            QCOMPARE(Run().Sdvig, sdvig);
             t->resize(t->width() + 80, t->height());
             t->resize(t->width() + 10, t->height());
             QCOMPARE(t->EditOtvet->text(), QStringLiteral("49")); // no layout yet
@@ -727,7 +722,7 @@ void Test2Test::drawingHoldsClockResizeAndClose()
         QVERIFY(!t->isVisible());
         QVERIFY(m_theory->isVisible());
         t->Timer1Timer();
-        QCOMPARE(VremyaSek, seconds + 1);
+        QCOMPARE(Run().VremyaSek, seconds + 1);
     });
 }
 
@@ -740,7 +735,7 @@ void Test2Test::activationEventsDoNotRestart()
         TFormTest2* t = FormTest2;
         for (int i = 0; i < 3; ++i)
             Answer(true, 0);
-        const int nomer = NomerVoprosa;
+        const int nomer = Run().NomerVoprosa;
         WhenModal([](QWidget* modal) { modal->close(); });
         QMessageBox::information(t, QStringLiteral("Box"), QStringLiteral("over the test"));
         QEvent activate(QEvent::WindowActivate);
@@ -748,9 +743,9 @@ void Test2Test::activationEventsDoNotRestart()
         t->activateWindow();
         t->showMinimized();
         t->showNormal();
-        QCOMPARE(KolZadano, 4);
-        QCOMPARE(KolVerno, 3);
-        QCOMPARE(NomerVoprosa, nomer);
+        QCOMPARE(Run().KolZadano, 4);
+        QCOMPARE(Run().KolVerno, 3);
+        QCOMPARE(Run().NomerVoprosa, nomer);
         QCOMPARE(t->LabelVerno->text(), QStringLiteral("3"));
     });
 }
@@ -760,11 +755,11 @@ void Test2Test::clockTicks()
     OpenTest([&] {
         TFormTest2* t = FormTest2;
         t->Timer1->stop();
-        int sdvig = Sdvig;
+        int sdvig = Run().Sdvig;
         for (int s = 1; s <= 60; ++s) {
             t->Timer1Timer();
             sdvig = sdvig == 9 ? 0 : sdvig + 1;
-            QCOMPARE(Sdvig, sdvig);
+            QCOMPARE(Run().Sdvig, sdvig);
             if (s == 59) {
                 QCOMPARE(t->LabelMin->text(), QStringLiteral("0 :"));
                 QCOMPARE(t->LabelTime->text(), QStringLiteral("59"));
@@ -772,9 +767,9 @@ void Test2Test::clockTicks()
         }
         QCOMPARE(t->LabelMin->text(), QStringLiteral("1 :"));
         QCOMPARE(t->LabelTime->text(), QStringLiteral("0"));
-        QCOMPARE(Vremya, QStringLiteral("1:0"));
-        QCOMPARE(Minuty, 1.0);
-        QCOMPARE(Sekundy, 0.0);
+        QCOMPARE(Run().Vremya, QStringLiteral("1:0"));
+        QCOMPARE(Run().Minuty, 1.0);
+        QCOMPARE(Run().Sekundy, 0.0);
         // Labels sized to their text stay in the clock's frame.
         QVERIFY(t->LabelMin->geometry().right() < t->LabelTime->x());
     });

@@ -5,9 +5,11 @@
 #include "canvas/Pacer.h"
 #include "test/TestRun.h"
 #include "test/TestStandIns.h"
+#include "test/TestState.h"
 #include "testsupport/Input.h"
 #include "testsupport/WindowManager.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -73,12 +75,12 @@ void Test2WmTest::opensInTheTheoryPlaceAndFollowsTheFrame()
         QTest::qWait(300); // whatever the manager answers has arrived
         QCOMPARE(t->geometry(), place);
         QCOMPARE(t->LabelVopros->y(), 220);
-        QCOMPARE(t->LabelVopros->text(), Voprosy[0].vopros);
+        QCOMPARE(t->LabelVopros->text(), Run().Voprosy[0].vopros);
 
-        t->EditOtvet->setText(Voprosy[0].otvet[0]);
+        t->EditOtvet->setText(Run().Voprosy[0].otvet[0]);
         QTest::mouseClick(t->Dalee, Qt::LeftButton);
-        QCOMPARE(KolZadano, 2);
-        const int nomer = NomerVoprosa;
+        QCOMPARE(Run().KolZadano, 2);
+        const int nomer = Run().NomerVoprosa;
 
         // Another window comes to the front and goes; the test window is minimised and restored.
         QWidget other;
@@ -92,9 +94,9 @@ void Test2WmTest::opensInTheTheoryPlaceAndFollowsTheFrame()
         QTest::qWait(200);
         Xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), Id(t) });
         QTest::qWait(300);
-        QCOMPARE(KolZadano, 2);
-        QCOMPARE(KolVerno, 1);
-        QCOMPARE(NomerVoprosa, nomer);
+        QCOMPARE(Run().KolZadano, 2);
+        QCOMPARE(Run().KolVerno, 1);
+        QCOMPARE(Run().NomerVoprosa, nomer);
 
         // Narrower than 600 with the frame: the small layout.
         t->EditOtvet->setText(QStringLiteral("X"));
@@ -103,7 +105,7 @@ void Test2WmTest::opensInTheTheoryPlaceAndFollowsTheFrame()
         QTRY_COMPARE(t->width(), 500);
         QTRY_COMPARE(t->LabelVopros->y(), 144);
         QCOMPARE(t->Dalee->y(), 312);
-        if (KindOf(Voprosy[std::size_t(NomerVoprosa)]) == VoprKind::PlainTyped)
+        if (KindOf(Run().Voprosy[std::size_t(Run().NomerVoprosa)]) == VoprKind::PlainTyped)
             QCOMPARE(t->EditOtvet->text(), QStringLiteral("X"));
     });
     QVERIFY(!FormTest2->isVisible());

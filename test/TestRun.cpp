@@ -1,11 +1,5 @@
 #include "TestRun.h"
 
-Bank Voprosy {};
-int KolVerno = 0;
-int KolNeverno = 0;
-int KolZadano = 1;
-std::array<int, BankSize> Zadannye {};
-
 QString TrimReply(const QString& reply)
 {
     qsizetype first = 0, last = reply.size();

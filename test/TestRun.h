@@ -10,15 +10,6 @@
 // A run asks this many questions: question 0 of the bank, then 29 drawn at random.
 inline constexpr int QuestionsPerRun = 30;
 
-// The run's own state; the test window writes it, the result window reads the counts.
-extern Bank Voprosy; // working copy of the lab's bank, fresh at every opening
-extern int KolVerno; // right answers in this run
-extern int KolNeverno; // wrong answers in this run
-extern int KolZadano; // questions presented so far in this run
-// Zadannye[i] for 1 <= i < KolZadano: the index of the (i+1)-th question presented. Zadannye[0] is
-// never written and stays 0, which keeps question 0 from being drawn again.
-extern std::array<int, BankSize> Zadannye;
-
 // The reply without leading and trailing characters of codes up to 32; inner ones stay.
 QString TrimReply(const QString& reply);
 

@@ -70,8 +70,8 @@ void ShowTestWindow(const Question& question)
         FormTest2->show(); // opens a run on the lab's bank
         ExpectShown(FormTest2);
     }
-    Voprosy = *question.bank;
-    NomerVoprosa = question.index;
+    Run().Voprosy = *question.bank;
+    Run().NomerVoprosa = question.index;
 }
 
 } // namespace

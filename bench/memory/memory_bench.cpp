@@ -82,7 +82,7 @@ bool TestWaiting()
 // ticked.
 void Answer()
 {
-    const vopr& q = Voprosy.at(std::size_t(NomerVoprosa));
+    const vopr& q = Run().Voprosy.at(std::size_t(Run().NomerVoprosa));
     if (q.vybor) {
         QListWidget* list = FormTest2->CheckListBox1;
         for (int k = 0; k < int(q.verno.size()); ++k) {
@@ -101,8 +101,8 @@ void Answer()
 // The question on screen was presented with its animation.
 void CountPresented()
 {
-    if (IsAnimated(Voprosy.at(std::size_t(NomerVoprosa)))) {
-        tally.animated.insert(NomerVoprosa);
+    if (IsAnimated(Run().Voprosy.at(std::size_t(Run().NomerVoprosa)))) {
+        tally.animated.insert(Run().NomerVoprosa);
         ++tally.plays;
     }
 }
@@ -110,9 +110,9 @@ void CountPresented()
 void ShowOtherAnimations()
 {
     for (int i = 0; i < BankSize; ++i) {
-        if (!IsAnimated(Voprosy.at(std::size_t(i))) || tally.animated.count(i))
+        if (!IsAnimated(Run().Voprosy.at(std::size_t(i))) || tally.animated.count(i))
             continue;
-        NomerVoprosa = i;
+        Run().NomerVoprosa = i;
         FormTest2->PresentQuestion(i);
         CountPresented();
     }
@@ -148,8 +148,8 @@ std::vector<Road::Step> Steps()
                          } });
     }
     steps.push_back({ "grade", MessageBoxUp, [] {
-                         std::fprintf(stderr, "road: %d of %d answered right\n", KolVerno,
-                             KolVerno + KolNeverno);
+                         std::fprintf(stderr, "road: %d of %d answered right\n", Run().KolVerno,
+                             Run().KolVerno + Run().KolNeverno);
                          Click(qobject_cast<QMessageBox*>(QApplication::activeModalWidget())
                                    ->button(QMessageBox::Ok));
                      } });

@@ -1,13 +1,10 @@
 #include "test/banks/banks.h"
 
-const Bank* BankForLab(const QString& nomer)
+const Bank* BankForLab(int nomer)
 {
     static constexpr std::array<const Bank*, 4> banks { &VoprosyLab1, &VoprosyLab2, &VoprosyLab3,
         &VoprosyLab4 };
-    if (nomer.size() != 1)
+    if (nomer < 1 || nomer > int(banks.size()))
         return nullptr;
-    const int lab = nomer.front().unicode() - u'1';
-    if (lab < 0 || lab >= int(banks.size()))
-        return nullptr;
-    return banks[lab];
+    return banks[std::size_t(nomer - 1)];
 }

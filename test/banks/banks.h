@@ -30,8 +30,8 @@ extern const Bank VoprosyLab2;
 extern const Bank VoprosyLab3;
 extern const Bank VoprosyLab4;
 
-// The bank of the lab chosen as "1" to "4"; nullptr for any other text.
-const Bank* BankForLab(const QString& nomer);
+// The bank of lab 1 to 4; nullptr for any other number.
+const Bank* BankForLab(int nomer);
 
 enum class VoprKind { PlainTyped, TypedWithImage, TypedWithAnima, Choice };
 

@@ -15,7 +15,7 @@ namespace {
 
 const Bank& bankOf(int lab)
 {
-    return *BankForLab(QString::number(lab));
+    return *BankForLab(lab);
 }
 
 // Number of cells filled from slot 0 on; sets gap when a filled slot follows an empty one.
@@ -424,25 +424,21 @@ void BanksTest::exactCharacters()
 
 void BanksTest::bankForLab_data()
 {
-    QTest::addColumn<QString>("nomer");
+    QTest::addColumn<int>("nomer");
     QTest::addColumn<int>("lab");
-    QTest::newRow("1") << u"1"_s << 1;
-    QTest::newRow("2") << u"2"_s << 2;
-    QTest::newRow("3") << u"3"_s << 3;
-    QTest::newRow("4") << u"4"_s << 4;
-    QTest::newRow("empty") << QString() << 0;
-    QTest::newRow("0") << u"0"_s << 0;
-    QTest::newRow("5") << u"5"_s << 0;
-    QTest::newRow("12") << u"12"_s << 0;
-    QTest::newRow("leading zero") << u"01"_s << 0;
-    QTest::newRow("blank before") << u" 1"_s << 0;
-    QTest::newRow("blank after") << u"1 "_s << 0;
-    QTest::newRow("full-width one") << u"\uff11"_s << 0;
+    QTest::newRow("1") << 1 << 1;
+    QTest::newRow("2") << 2 << 2;
+    QTest::newRow("3") << 3 << 3;
+    QTest::newRow("4") << 4 << 4;
+    QTest::newRow("none chosen") << 0 << 0;
+    QTest::newRow("5") << 5 << 0;
+    QTest::newRow("negative") << -1 << 0;
+    QTest::newRow("12") << 12 << 0;
 }
 
 void BanksTest::bankForLab()
 {
-    QFETCH(QString, nomer);
+    QFETCH(int, nomer);
     QFETCH(int, lab);
     const std::array<const Bank*, 5> expected { nullptr, &VoprosyLab1, &VoprosyLab2, &VoprosyLab3,
         &VoprosyLab4 };
