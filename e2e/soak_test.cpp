@@ -912,7 +912,6 @@ bool SoakTest::AnswerChoice(Rng& rng, const vopr& q)
         Tick(list, row);
     if (rng.Chance(0.1)) {
         const int width = rng.Int(kLeast.width(), 900);
-        const QSize sizeBefore = t->size();
         t->resize(width - ui::kFrame.width(), rng.Int(kLeastClient.height(), 680));
         ++m_counts.resizes;
     }
