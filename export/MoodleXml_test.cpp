@@ -375,7 +375,7 @@ private slots:
                 const double grade = std::clamp(sum, 0.0, 1.0);
                 const QByteArray where
                     = QByteArray::number(i) + " ticks " + QByteArray::number(ticks, 2);
-                QVERIFY2((std::abs(grade - 1) < 1e-6) == judgeChoice(ticked, v.verno), where);
+                QVERIFY2((std::abs(grade - 1) < 1e-6) == JudgeChoice(ticked, v.verno), where);
                 if (wrongTicked)
                     QVERIFY2(grade < 1e-6, where);
             }

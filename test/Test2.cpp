@@ -522,7 +522,7 @@ void TFormTest2::DaleeClick()
 {
     TestRunState& run = Run();
     const bool right
-        = judgeTyped(EditOtvet->text(), run.Voprosy.at(std::size_t(run.NomerVoprosa)).otvet);
+        = JudgeTyped(EditOtvet->text(), run.Voprosy.at(std::size_t(run.NomerVoprosa)).otvet);
     if (right)
         ++run.KolVerno;
     else
@@ -537,7 +537,7 @@ void TFormTest2::Dalee1Click()
     for (int k = 0; k < int(ticked.size()); ++k)
         ticked[std::size_t(k)] = CheckListBox1->item(k)->checkState() == Qt::Checked;
     TestRunState& run = Run();
-    const bool right = judgeChoice(ticked, run.Voprosy.at(std::size_t(run.NomerVoprosa)).verno);
+    const bool right = JudgeChoice(ticked, run.Voprosy.at(std::size_t(run.NomerVoprosa)).verno);
     if (right)
         ++run.KolVerno;
     else

@@ -10,7 +10,7 @@ QString TrimReply(const QString& reply)
     return reply.sliced(first, last - first);
 }
 
-bool judgeTyped(const QString& reply, const vari_no& otvet)
+bool JudgeTyped(const QString& reply, const vari_no& otvet)
 {
     const QString trimmed = TrimReply(reply);
     for (const QString& answer : otvet) {
@@ -20,7 +20,7 @@ bool judgeTyped(const QString& reply, const vari_no& otvet)
     return false;
 }
 
-bool judgeChoice(const std::array<bool, 7>& ticked, const std::array<bool, 7>& verno)
+bool JudgeChoice(const std::array<bool, 7>& ticked, const std::array<bool, 7>& verno)
 {
     return ticked == verno;
 }

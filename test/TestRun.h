@@ -15,11 +15,11 @@ QString TrimReply(const QString& reply);
 
 // A typed reply is right when, trimmed, it equals one of the filled answer slots exactly. An empty
 // slot never matches, so an empty reply (or one of blanks only) is wrong.
-bool judgeTyped(const QString& reply, const vari_no& otvet);
+bool JudgeTyped(const QString& reply, const vari_no& otvet);
 
 // A choice is right when every item's tick agrees with its verno flag: all correct variants
 // ticked and nothing else.
-bool judgeChoice(const std::array<bool, 7>& ticked, const std::array<bool, 7>& verno);
+bool JudgeChoice(const std::array<bool, 7>& ticked, const std::array<bool, 7>& verno);
 
 // Draws the next question: d from `random` with bound 54, c = d + sdvig, written to
 // zadannye[kolZadano]; c is taken when it is at most 53 and not among zadannye[0..kolZadano-1],

@@ -104,7 +104,7 @@ void TestRunTest::judgeTyped()
     QFETCH(vari_no, otvet);
     QFETCH(bool, right);
     const vari_no before = otvet;
-    QCOMPARE(::judgeTyped(reply, otvet), right);
+    QCOMPARE(::JudgeTyped(reply, otvet), right);
     QCOMPARE(otvet, before);
 }
 
@@ -131,7 +131,7 @@ void TestRunTest::judgeChoice()
     QFETCH(Flags, ticked);
     QFETCH(Flags, verno);
     QFETCH(bool, right);
-    QCOMPARE(::judgeChoice(ticked, verno), right);
+    QCOMPARE(::JudgeChoice(ticked, verno), right);
 }
 
 void TestRunTest::chooseNextStep_data()

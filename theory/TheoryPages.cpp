@@ -6,6 +6,7 @@
 #include "canvas/Drawing.h"
 #include "theory/drawings/Descriptions.h"
 #include "ui/Controls.h"
+#include "ui/Text.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -19,11 +20,6 @@
 namespace theory {
 
 namespace {
-
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 // A static text keeps the width its anchors give its design box, which the design sized to its
 // text; where its text needs more (a larger font than designed), it widens to the text, as a
@@ -59,7 +55,7 @@ void SeeThrough(QWidget* w)
 
 QWidget* MakeHeading(QWidget* parent, const ControlDesign& c)
 {
-    auto* edit = new QLineEdit(Text(c.text), parent);
+    auto* edit = new QLineEdit(ui::Text(c.text), parent);
     edit->setReadOnly(true);
     edit->setFrame(false);
     edit->setFont(ui::FontOf(c.font));
@@ -84,7 +80,7 @@ QWidget* MakeTextBlock(QWidget* parent, const ControlDesign& c)
     QStringList lines;
     lines.reserve(qsizetype(c.lines.size()));
     for (std::u16string_view line : c.lines)
-        lines << Text(line);
+        lines << ui::Text(line);
     block->SetLines(lines);
     // Named by its first line, which says what the block is about.
     for (const QString& line : std::as_const(lines)) {
@@ -98,7 +94,7 @@ QWidget* MakeTextBlock(QWidget* parent, const ControlDesign& c)
 
 QWidget* MakeButton(QWidget* parent, const ControlDesign& c)
 {
-    auto* button = new QPushButton(Text(c.text), parent);
+    auto* button = new QPushButton(ui::Text(c.text), parent);
     button->setFont(ui::FontOf(c.font));
     button->setCursor(Qt::PointingHandCursor);
     ui::SetTextColor(button, c.color);
@@ -197,14 +193,14 @@ QWidget* TheoryPages::Make(const Page& page, const ControlDesign& c)
     case Kind::Title: {
         const unsigned flags
             = ui::FixedSize | ui::Centred | (c.wordWrap ? unsigned(ui::WordWrap) : 0u);
-        QLabel* label = ui::MakeLabel(
-            parent, c.name, Text(c.text), c.bounds, ui::FontOf(c.font), c.color, flags, c.anchors);
+        QLabel* label = ui::MakeLabel(parent, c.name, ui::Text(c.text), c.bounds,
+            ui::FontOf(c.font), c.color, flags, c.anchors);
         ui::SetBackgroundColor(label, pageColor);
         return label;
     }
     case Kind::StaticText: {
-        QLabel* label = ui::MakeLabel(parent, c.name, Text(c.text), c.bounds, ui::FontOf(c.font),
-            c.color, ui::FixedSize, c.anchors);
+        QLabel* label = ui::MakeLabel(parent, c.name, ui::Text(c.text), c.bounds,
+            ui::FontOf(c.font), c.color, ui::FixedSize, c.anchors);
         ui::SetBackgroundColor(label, pageColor);
         FitStaticText(label, c, 0);
         return label;
@@ -212,7 +208,7 @@ QWidget* TheoryPages::Make(const Page& page, const ControlDesign& c)
     case Kind::Picture: {
         auto* picture
             = new ui::Picture(parent, QString::fromLatin1(c.picture), ui::Picture::Natural);
-        picture->setAccessibleDescription(Text(c.shows));
+        picture->setAccessibleDescription(ui::Text(c.shows));
         return picture;
     }
     case Kind::TextBlock:
@@ -224,9 +220,9 @@ QWidget* TheoryPages::Make(const Page& page, const ControlDesign& c)
         if (c.backdrop)
             chart->SetBackdrop(*c.backdrop);
         if (const SurfaceTexts* texts = FindSurfaceTexts(c.name)) {
-            chart->setAccessibleName(Text(texts->name));
-            chart->setAccessibleDescription(Text(texts->rest));
-            chart->setToolTip(Text(texts->tip));
+            chart->setAccessibleName(ui::Text(texts->name));
+            chart->setAccessibleDescription(ui::Text(texts->rest));
+            chart->setToolTip(ui::Text(texts->tip));
         }
         if (c.click) {
             // Reached by Tab, started by Enter or Space like a click; a mouse click takes no focus.

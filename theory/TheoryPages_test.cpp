@@ -716,8 +716,8 @@ void TheoryPagesTest::picturesNaturalSize()
     PagesWindow window;
     window.ShowLab(1);
     auto* picture = window.Control<ui::Picture>(1, name.toLatin1());
-    QVERIFY(QSvgRenderer(picture->resource()).isValid());
-    QCOMPARE(picture->naturalSize(), natural);
+    QVERIFY(QSvgRenderer(picture->Resource()).isValid());
+    QCOMPARE(picture->NaturalSize(), natural);
     const QSize box = DesignOf(window.Design(1), name).bounds.size();
     window.resize(kWide);
     const QSize wide = picture->size();
@@ -740,10 +740,10 @@ QImage Shown(QWidget* w, quint32 pageColor)
 
 QImage Natural(const ui::Picture* picture, quint32 pageColor)
 {
-    QImage image(picture->naturalSize(), QImage::Format_RGB32);
+    QImage image(picture->NaturalSize(), QImage::Format_RGB32);
     image.fill(ui::ColorFromBgr(pageColor));
     QPainter p(&image);
-    QSvgRenderer(picture->resource()).render(&p, QRectF(QPointF(0, 0), picture->naturalSize()));
+    QSvgRenderer(picture->Resource()).render(&p, QRectF(QPointF(0, 0), picture->NaturalSize()));
     return image;
 }
 
@@ -785,7 +785,7 @@ void TheoryPagesTest::pictureCutEquallyWhenNarrow()
     for (const char* name : { "Image1", "Image9" }) {
         auto* picture = window.Control<ui::Picture>(1, name);
         window.Box(1)->ensureWidgetVisible(picture, 0, 0);
-        const QSize natural = picture->naturalSize();
+        const QSize natural = picture->NaturalSize();
         QVERIFY(natural.width() > picture->width() && natural.height() > picture->height());
         // 523 wide in a 485 box: 19 pixels cut at each side; 88 high in 81: 3 above, 4 below.
         const QPoint origin(
@@ -805,7 +805,7 @@ void TheoryPagesTest::pictureWholeAndCentredWhenWide()
     window.ShowLab(1);
     window.resize(kWide);
     auto* picture = window.Control<ui::Picture>(1, "Image2");
-    const QSize natural = picture->naturalSize();
+    const QSize natural = picture->NaturalSize();
     QVERIFY(picture->width() > natural.width());
     const QPoint origin(
         (picture->width() - natural.width()) / 2, (picture->height() - natural.height()) / 2);

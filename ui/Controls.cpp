@@ -49,7 +49,7 @@ Picture::Picture(QWidget* parent, const QString& resource, Mode mode)
 
 Picture::~Picture() = default;
 
-QSize Picture::naturalSize() const
+QSize Picture::NaturalSize() const
 {
     return m_renderer->defaultSize();
 }
@@ -104,7 +104,7 @@ void Picture::paintEvent(QPaintEvent*)
         if (m_mode == Stretched) {
             m_renderer->render(&render, QRectF(rect()));
         } else {
-            const QSize natural = naturalSize();
+            const QSize natural = NaturalSize();
             const QPoint origin((width() - natural.width()) / 2, (height() - natural.height()) / 2);
             m_renderer->render(&render, QRectF(QRect(origin, natural)));
         }

@@ -40,8 +40,8 @@ public:
     Picture(QWidget* parent, const QString& resource, Mode mode = Stretched);
     ~Picture() override;
 
-    QSize naturalSize() const;
-    QString resource() const { return m_resource; }
+    QSize NaturalSize() const;
+    QString Resource() const { return m_resource; }
     // The picture's own <title> and <desc>: what it shows, for a screen reader.
     QString Title() const;
     QString Description() const;

@@ -4,6 +4,7 @@
 #include "Colors.h"
 #include "Controls.h"
 #include "Fonts.h"
+#include "Text.h"
 
 #include <QRect>
 #include <QSize>
@@ -90,11 +91,6 @@ struct WindowDesign
     unsigned borderIcons = 0; // BorderIcon bits; 0 is the close box alone
     std::span<const ControlRow> controls {};
 };
-
-inline QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 // Sets the window's own properties from its design, then makes every control of it in table
 // order. A ui::Form takes the frame into account; any other window is frameless.

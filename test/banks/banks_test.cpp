@@ -13,13 +13,13 @@ Q_DECLARE_METATYPE(Mutation)
 
 namespace {
 
-const Bank& bankOf(int lab)
+const Bank& BankOf(int lab)
 {
     return *BankForLab(lab);
 }
 
 // Number of cells filled from slot 0 on; sets gap when a filled slot follows an empty one.
-template <std::size_t N> int filledFromStart(const std::array<QString, N>& cells, bool& gap)
+template <std::size_t N> int FilledFromStart(const std::array<QString, N>& cells, bool& gap)
 {
     int n = 0;
     while (n < int(N) && !cells[n].isEmpty())
@@ -30,7 +30,7 @@ template <std::size_t N> int filledFromStart(const std::array<QString, N>& cells
 }
 
 // Everything in one record that breaks the rules the banks are written to.
-QStringList ruleBreaks(const vopr& v)
+QStringList RuleBreaks(const vopr& v)
 {
     QStringList why;
     if (v.vopros.isEmpty())
@@ -39,8 +39,8 @@ QStringList ruleBreaks(const vopr& v)
         why << u"both an animation and a picture"_s;
     bool answerGap = false;
     bool variantGap = false;
-    const int answers = filledFromStart(v.otvet, answerGap);
-    const int variants = filledFromStart(v.vari, variantGap);
+    const int answers = FilledFromStart(v.otvet, answerGap);
+    const int variants = FilledFromStart(v.vari, variantGap);
     if (v.vybor) {
         if (v.anima != 0 || v.image != 0)
             why << u"choice with an id"_s;
@@ -77,12 +77,12 @@ QStringList ruleBreaks(const vopr& v)
     return why;
 }
 
-vopr validTyped()
+vopr ValidTyped()
 {
     return { .vopros = u"Q"_s, .otvet = { u"ДА"_s, u"0 1"_s } };
 }
 
-vopr validChoice()
+vopr ValidChoice()
 {
     return { .vopros = u"Q"_s,
         .vybor = true,
@@ -91,7 +91,7 @@ vopr validChoice()
 }
 
 // Every text of a record, named for messages.
-QList<std::pair<QString, QString>> textsOf(const vopr& v)
+QList<std::pair<QString, QString>> TextsOf(const vopr& v)
 {
     QList<std::pair<QString, QString>> texts { { u"vopros"_s, v.vopros } };
     for (std::size_t k = 0; k < v.otvet.size(); ++k)
@@ -102,10 +102,10 @@ QList<std::pair<QString, QString>> textsOf(const vopr& v)
 }
 
 // Slips of transcription that no listed text has: lone CR or LF, tabs, two blanks in a row.
-QStringList textSlips(const vopr& v)
+QStringList TextSlips(const vopr& v)
 {
     QStringList why;
-    for (const auto& [name, text] : textsOf(v)) {
+    for (const auto& [name, text] : TextsOf(v)) {
         QString rest = text;
         rest.remove(u"\r\n"_s);
         if (rest.contains(u'\r') || rest.contains(u'\n'))
@@ -121,11 +121,11 @@ QStringList textSlips(const vopr& v)
 }
 
 // One line per record of the four banks that check finds fault with, naming lab and position.
-QStringList faultsInAllBanks(const std::function<QStringList(const vopr&)>& check)
+QStringList FaultsInAllBanks(const std::function<QStringList(const vopr&)>& check)
 {
     QStringList faults;
     for (int lab = 1; lab <= 4; ++lab) {
-        const Bank& bank = bankOf(lab);
+        const Bank& bank = BankOf(lab);
         for (int pos = 0; pos < int(bank.size()); ++pos) {
             const QStringList why = check(bank[pos]);
             if (!why.isEmpty())
@@ -135,7 +135,7 @@ QStringList faultsInAllBanks(const std::function<QStringList(const vopr&)>& chec
     return faults;
 }
 
-QString fieldText(const vopr& v, const QString& field, int slot)
+QString FieldText(const vopr& v, const QString& field, int slot)
 {
     if (field == u"otvet")
         return v.otvet.at(slot);
@@ -145,7 +145,7 @@ QString fieldText(const vopr& v, const QString& field, int slot)
 }
 
 // Ids first..first+count-1 at positions from firstPos on.
-void addRun(IdPlaces& places, qint32 first, int count, int firstPos)
+void AddRun(IdPlaces& places, qint32 first, int count, int firstPos)
 {
     for (int i = 0; i < count; ++i)
         places[first + i].append(firstPos + i);
@@ -220,9 +220,9 @@ void BanksTest::ruleChecker()
     QFETCH(bool, choice);
     QFETCH(Mutation, breakIt);
     QFETCH(QString, complaint);
-    vopr v = choice ? validChoice() : validTyped();
+    vopr v = choice ? ValidChoice() : ValidTyped();
     breakIt(v);
-    const QStringList why = ruleBreaks(v);
+    const QStringList why = RuleBreaks(v);
     if (complaint.isEmpty())
         QCOMPARE(why, QStringList());
     else
@@ -232,9 +232,9 @@ void BanksTest::ruleChecker()
 void BanksTest::allRecordsObeyRules()
 {
     int records = 0;
-    const QStringList faults = faultsInAllBanks([&records](const vopr& v) {
+    const QStringList faults = FaultsInAllBanks([&records](const vopr& v) {
         ++records;
-        return ruleBreaks(v);
+        return RuleBreaks(v);
     });
     QCOMPARE(records, 216);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
@@ -242,7 +242,7 @@ void BanksTest::allRecordsObeyRules()
 
 void BanksTest::textForm()
 {
-    const QStringList faults = faultsInAllBanks(textSlips);
+    const QStringList faults = FaultsInAllBanks(TextSlips);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
@@ -263,7 +263,7 @@ void BanksTest::kindCounts()
 {
     QFETCH(int, lab);
     QMap<VoprKind, int> count;
-    for (const vopr& v : bankOf(lab))
+    for (const vopr& v : BankOf(lab))
         ++count[KindOf(v)];
     QTEST(count.value(VoprKind::PlainTyped), "plain");
     QTEST(count.value(VoprKind::TypedWithImage), "withImage");
@@ -278,8 +278,8 @@ void BanksTest::idsInUse_data()
     QTest::addColumn<IdPlaces>("animas");
 
     IdPlaces lab1;
-    addRun(lab1, 135, 4, 35);
-    addRun(lab1, 135, 4, 39); // the same four diagrams serve the load-sharing questions
+    AddRun(lab1, 135, 4, 35);
+    AddRun(lab1, 135, 4, 39); // the same four diagrams serve the load-sharing questions
     QTest::newRow("lab 1: pictures 135-138, each twice") << 1 << lab1 << IdPlaces();
 
     const IdPlaces lab2 { { 234, { 34, 37 } }, { 235, { 35, 36 } }, { 236, { 38, 39 } },
@@ -287,13 +287,13 @@ void BanksTest::idsInUse_data()
     QTest::newRow("lab 2: pictures 234-236 twice, 237 once") << 2 << lab2 << IdPlaces();
 
     IdPlaces lab3;
-    addRun(lab3, 338, 10, 38);
+    AddRun(lab3, 338, 10, 38);
     QTest::newRow("lab 3: animations 338-347") << 3 << IdPlaces() << lab3;
 
     IdPlaces lab4;
-    addRun(lab4, 422, 12, 22);
+    AddRun(lab4, 422, 12, 22);
     lab4[423].append(34);
-    addRun(lab4, 438, 15, 38);
+    AddRun(lab4, 438, 15, 38);
     QTest::newRow("lab 4: animations 422-433 and 438-452, 423 twice") << 4 << IdPlaces() << lab4;
 }
 
@@ -304,7 +304,7 @@ void BanksTest::idsInUse()
     QFETCH(IdPlaces, animas);
     IdPlaces foundImages;
     IdPlaces foundAnimas;
-    const Bank& bank = bankOf(lab);
+    const Bank& bank = BankOf(lab);
     for (int pos = 0; pos < int(bank.size()); ++pos) {
         if (bank[pos].image != 0)
             foundImages[bank[pos].image].append(pos);
@@ -329,7 +329,7 @@ void BanksTest::sameTextDifferentRecords()
 {
     QFETCH(int, lab);
     QFETCH(Places, places);
-    const Bank& bank = bankOf(lab);
+    const Bank& bank = BankOf(lab);
     for (int i = 1; i < places.size(); ++i) {
         const vopr& first = bank[places[0]];
         const vopr& other = bank[places[i]];
@@ -417,7 +417,7 @@ void BanksTest::exactCharacters()
     QFETCH(int, size);
     QFETCH(int, at);
     QFETCH(QString, expected);
-    const QString text = fieldText(bankOf(lab)[pos], field, slot);
+    const QString text = FieldText(BankOf(lab)[pos], field, slot);
     QCOMPARE(text.size(), size);
     QCOMPARE(text.mid(at, expected.size()), expected);
 }

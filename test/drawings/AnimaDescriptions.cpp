@@ -1,5 +1,6 @@
 #include "Descriptions.h"
 #include "QuestionAnimas.h"
+#include "ui/Text.h"
 
 #include <QStringList>
 #include <map>
@@ -7,11 +8,6 @@
 namespace quiz {
 
 namespace {
-
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 // The sentence's pieces; %1 is a list of units or rows.
 struct Phrases
@@ -32,7 +28,7 @@ constexpr Phrases kPhrases;
 // The kind as it is said: the stored names write a Latin H in some places.
 QString SpokenKind(std::u16string_view kind)
 {
-    QString text = Text(kind);
+    QString text = ui::Text(kind);
     text.replace(QLatin1Char('H'), QChar(u'Н'));
     return text;
 }
@@ -41,10 +37,10 @@ QString Unit(const AnimaStep& step)
 {
     const QString kind = SpokenKind(step.second);
     if (step.kind == AnimaStepKind::Corrupted)
-        return Text(kPhrases.corrupted).arg(kind);
-    const QString label = Text(step.first).simplified();
+        return ui::Text(kPhrases.corrupted).arg(kind);
+    const QString label = ui::Text(step.first).simplified();
     if (label.contains(QLatin1Char('?')))
-        return Text(kPhrases.unknown).arg(kind);
+        return ui::Text(kPhrases.unknown).arg(kind);
     return kind + QLatin1Char(' ') + label;
 }
 
@@ -61,7 +57,7 @@ QString DescribeAnima(qint32 anima)
         switch (step.kind) {
         case AnimaStepKind::Row: {
             const QString row
-                = (Text(step.first) + QLatin1Char(' ') + Text(step.second)).simplified();
+                = (ui::Text(step.first) + QLatin1Char(' ') + ui::Text(step.second)).simplified();
             if (row.isEmpty())
                 rows.erase(step.place);
             else
@@ -77,18 +73,19 @@ QString DescribeAnima(qint32 anima)
             break;
         }
     }
-    const QString separator = Text(kPhrases.unitSeparator);
+    const QString separator = ui::Text(kPhrases.unitSeparator);
     QStringList clauses;
     if (!right.isEmpty())
-        clauses << Text(kPhrases.rightward).arg(right.join(separator));
+        clauses << ui::Text(kPhrases.rightward).arg(right.join(separator));
     if (!left.isEmpty())
-        clauses << Text(kPhrases.leftward).arg(left.join(separator));
+        clauses << ui::Text(kPhrases.leftward).arg(left.join(separator));
     QStringList buffer;
     for (const auto& [y, row] : rows)
         buffer << row;
-    clauses << (buffer.isEmpty() ? Text(kPhrases.emptyBuffer)
-                                 : Text(kPhrases.buffer).arg(buffer.join(separator)));
-    return Text(kPhrases.start) + clauses.join(Text(kPhrases.clauseSeparator)) + Text(kPhrases.end);
+    clauses << (buffer.isEmpty() ? ui::Text(kPhrases.emptyBuffer)
+                                 : ui::Text(kPhrases.buffer).arg(buffer.join(separator)));
+    return ui::Text(kPhrases.start) + clauses.join(ui::Text(kPhrases.clauseSeparator))
+        + ui::Text(kPhrases.end);
 }
 
 } // namespace quiz

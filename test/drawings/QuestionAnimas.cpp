@@ -2,8 +2,7 @@
 
 #include "scenes/Exchange.h"
 #include "ui/Colors.h"
-
-#include <QStringView>
+#include "ui/Text.h"
 
 namespace quiz {
 
@@ -12,11 +11,6 @@ namespace {
 using scenes::Way;
 
 constexpr int kUnitPause = 1; // ticks a pixel
-
-QString Text(std::u16string_view text)
-{
-    return QStringView(text.data(), qsizetype(text.size())).toString();
-}
 
 } // namespace
 
@@ -77,16 +71,16 @@ void PlayAnimaStep(canvas::Chart& ChartAnima, const AnimaStep& step)
 {
     switch (step.kind) {
     case AnimaStepKind::Row:
-        WriteBufferRow(ChartAnima, step.place, Text(step.first), Text(step.second));
+        WriteBufferRow(ChartAnima, step.place, ui::Text(step.first), ui::Text(step.second));
         break;
     case AnimaStepKind::Right:
-        MoveUnitRight(ChartAnima, step.place, Text(step.first), Text(step.second));
+        MoveUnitRight(ChartAnima, step.place, ui::Text(step.first), ui::Text(step.second));
         break;
     case AnimaStepKind::Left:
-        MoveUnitLeft(ChartAnima, step.place, Text(step.first), Text(step.second));
+        MoveUnitLeft(ChartAnima, step.place, ui::Text(step.first), ui::Text(step.second));
         break;
     case AnimaStepKind::Corrupted:
-        MoveCorruptedUnit(ChartAnima, step.place, Text(step.second));
+        MoveCorruptedUnit(ChartAnima, step.place, ui::Text(step.second));
         break;
     }
 }

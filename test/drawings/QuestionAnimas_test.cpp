@@ -5,6 +5,7 @@
 #include "testsupport/Pixels.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
+#include "ui/Text.h"
 
 #include <QTest>
 #include <set>
@@ -19,14 +20,9 @@ constexpr quint32 kMaroon = ui::bgr::Maroon;
 constexpr quint32 kBlue = ui::bgr::Blue;
 constexpr quint32 kRed = ui::bgr::Red;
 
-QString Text(std::u16string_view text)
-{
-    return QStringView(text.data(), qsizetype(text.size())).toString();
-}
-
-const QString kZNSE = Text(quiz::ZNSE);
-const QString kZHSE = Text(quiz::ZHSE);
-const QString kZpSE = Text(quiz::ZpSE);
+const QString kZNSE = ui::Text(quiz::ZNSE);
+const QString kZHSE = ui::Text(quiz::ZHSE);
+const QString kZpSE = ui::Text(quiz::ZpSE);
 
 void Play(canvas::Chart& chart, int anima)
 {
@@ -240,7 +236,7 @@ namespace {
 QString Notation(const quiz::AnimaStep& step)
 {
     const QString place = QString::number(step.place);
-    const QString first = Text(step.first), second = Text(step.second);
+    const QString first = ui::Text(step.first), second = ui::Text(step.second);
     switch (step.kind) {
     case quiz::AnimaStepKind::Row:
         if (first == "    " && second == "  ")

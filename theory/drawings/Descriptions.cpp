@@ -1,5 +1,7 @@
 #include "Descriptions.h"
 
+#include "ui/Text.h"
+
 #include <array>
 #include <cstring>
 #include <utility>
@@ -7,11 +9,6 @@
 namespace theory {
 
 namespace {
-
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 constexpr std::array<SurfaceTexts, 4> kSurfaces { {
     { "Chart2", u"Функциональные блоки 2-го уровня",
@@ -99,7 +96,7 @@ QString ShownSentence(Shown drawing)
 {
     for (const auto& [shown, sentence] : kShown) {
         if (shown == drawing)
-            return Text(sentence);
+            return ui::Text(sentence);
     }
     return {};
 }
@@ -108,7 +105,7 @@ QString ButtonDescription(const char* name)
 {
     for (const auto& [button, text] : kButtons) {
         if (std::strcmp(button, name) == 0)
-            return Text(text);
+            return ui::Text(text);
     }
     return {};
 }
