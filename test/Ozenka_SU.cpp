@@ -100,7 +100,7 @@ constexpr ui::WindowDesign kDesign {
     .icon = ":/icons/result.svg",
     .outer = { 531, 375 },
     .minimumOuter = { 531, 375 },
-    .color = 15923686, // pale mint, RGB E6 F8 F2
+    .color = 15923686, // pale mint, RGB E6 F9 F2
     .border = ui::Border::Sizeable,
     .borderIcons = ui::CloseBox,
     .controls = kControls,

@@ -253,7 +253,7 @@ constexpr ui::WindowDesign kDesign {
     .caption = u"Тест",
     .icon = ":/icons/oks7.svg",
     .outer = { 544, 375 },
-    .color = 6513458, // dark teal, RGB 32 64 63
+    .color = 6513458, // dark teal, RGB 32 63 63
     .border = ui::Border::Sizeable,
     .borderIcons = ui::MinimizeBox | ui::MaximizeBox,
     .controls = kControls,
