@@ -54,7 +54,7 @@ constexpr ui::WindowDesign kDesign {
     .caption = u"О программе",
     .icon = ":/icons/oks7.svg",
     .outer = { 443, 284 },
-    .color = 16777088, // light aqua, RGB 80 FF FF
+    .color = 16777088, // light aqua, RGB 80FFFF
     .border = ui::Border::Single,
     .borderIcons = ui::CloseBox,
     .controls = kControls,

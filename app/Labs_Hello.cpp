@@ -44,8 +44,8 @@ constexpr std::array<LabButton, 4> kLabs { {
         u" Основной (базовый) метод защиты от ошибок ", { 120, 248, 377, 33 } },
 } };
 
-constexpr quint32 kTitleColor = 4227327; // orange, RGB FF 80 40
-constexpr quint32 kButtonColor = 4194432; // plum, RGB 80 00 40
+constexpr quint32 kTitleColor = 4227327; // orange, RGB FF8040
+constexpr quint32 kButtonColor = 4194432; // plum, RGB 800040
 
 // The buttons of the lab choice answer Enter as they answer Space: the focused one is pressed.
 class EnterButton : public QPushButton

@@ -182,8 +182,8 @@ QWidget* MakePageBox(QWidget* parent, const ui::ControlRow& row)
     return box;
 }
 
-constexpr quint32 kPageColor = 12040191; // pink, RGB FF B7 B7
-constexpr quint32 kBasePageColor = 12171775; // pink, RGB FF B9 B9
+constexpr quint32 kPageColor = 12040191; // pink, RGB FFB7B7
+constexpr quint32 kBasePageColor = 12171775; // pink, RGB FFB9B9
 
 // The page has the focus when the window opens: a screen reader says which it is.
 constexpr ui::ControlRow Page(const char* name, QSize size, quint32 color, std::size_t lab)
@@ -216,7 +216,7 @@ constexpr ui::WindowDesign kDesign {
     .icon = ":/icons/oks7.svg",
     .outer = { 539, 381 },
     .minimumOuter = { 539, 381 },
-    .color = 8421631, // salmon, RGB FF 80 80
+    .color = 8421631, // salmon, RGB FF8080
     .border = ui::Border::Sizeable,
     .borderIcons = ui::MinimizeBox | ui::MaximizeBox,
     .controls = kControls,

@@ -64,7 +64,7 @@ constexpr std::array<ui::ControlRow, 15> kControls { {
     { .name = "Shape1",
         .kind = ControlKind::Shape,
         .bounds = { 280, 0, 243, 347 },
-        // Filled light blue (RGB D9 D9 FF), outlined sky blue (RGB 9B CC FF).
+        // Filled light blue (RGB D9D9FF), outlined sky blue (RGB 9BCCFF).
         .make = [](QWidget* parent, const ui::ControlRow&) -> QWidget* {
             return new Shape(parent, 16767449, 16764315, 4);
         } },
@@ -100,7 +100,7 @@ constexpr ui::WindowDesign kDesign {
     .icon = ":/icons/result.svg",
     .outer = { 531, 375 },
     .minimumOuter = { 531, 375 },
-    .color = 15923686, // pale mint, RGB E6 F9 F2
+    .color = 15923686, // pale mint, RGB E6F9F2
     .border = ui::Border::Sizeable,
     .borderIcons = ui::CloseBox,
     .controls = kControls,

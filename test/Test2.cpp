@@ -35,9 +35,9 @@ TFormTest2* FormTest2 = nullptr;
 
 namespace {
 
-constexpr quint32 kCaptionColor = 8454143; // light yellow, RGB FF FF 80: "Верно :", "Неверно :"
-constexpr quint32 kCounterColor = 16777088; // light aqua, RGB 80 FF FF: counts and clock
-constexpr quint32 kAnswerColor = 15000804; // light grey, RGB E4 E4 E4: answer edit, variant list
+constexpr quint32 kCaptionColor = 8454143; // light yellow, RGB FFFF80: "Верно :", "Неверно :"
+constexpr quint32 kCounterColor = 16777088; // light aqua, RGB 80FFFF: counts and clock
+constexpr quint32 kAnswerColor = 15000804; // light grey, RGB E4E4E4: answer edit, variant list
 
 // Vertical places, heights and font sizes of the two layouts, set in this order.
 constexpr std::array<ui::LayoutRow, 13> kLayout { {
@@ -253,7 +253,7 @@ constexpr ui::WindowDesign kDesign {
     .caption = u"Тест",
     .icon = ":/icons/oks7.svg",
     .outer = { 544, 375 },
-    .color = 6513458, // dark teal, RGB 32 63 63
+    .color = 6513458, // dark teal, RGB 326363
     .border = ui::Border::Sizeable,
     .borderIcons = ui::MinimizeBox | ui::MaximizeBox,
     .controls = kControls,
