@@ -284,8 +284,14 @@ TFormHello::TFormHello(QWidget* parent)
 
 void TFormHello::FormCreate()
 {
-    if (FormZast && FormZast->isVisible())
-        SplashHeldMs = HoldSplash(std::exchange(FormZast->WhileHeld, {}));
+    if (!FormZast || !FormZast->isVisible())
+        return;
+    SplashHeldMs = HoldSplash([this, rest = std::exchange(FormZast->WhileHeld, {})] {
+        if (rest)
+            rest();
+        // The window system's window as well, so that after the hold showing only maps it.
+        create();
+    });
 }
 
 void TFormHello::ShowRegistration()
