@@ -148,8 +148,8 @@ using ui::ControlKind;
 
 constexpr ui::Anchors kTopRight = ui::Anchors(ui::Anchor::Top) | ui::Anchor::Right;
 constexpr ui::Anchors kLeftRight = ui::Anchors(ui::Anchor::Left) | ui::Anchor::Right;
-constexpr ui::FontDesign kCaptionFont { "Arial", 11, ui::Bold };
-constexpr ui::FontDesign kCounterFont { "Arial", 13, ui::Bold };
+constexpr ui::FontDesign kArialBold11 { "Arial", 11, ui::Bold };
+constexpr ui::FontDesign kArialBold13 { "Arial", 13, ui::Bold };
 constexpr unsigned kWrapped = ui::Centred | ui::FixedSize | ui::WordWrap | ui::Hidden;
 // Default by being shown, never by taking the focus: a dialog makes a focused auto-default
 // button its default, and a hidden button that still holds the window's focus would take Enter
@@ -196,23 +196,23 @@ constexpr std::array<ui::ControlRow, 18> kControls { {
         .bounds = { 448, 8, 82, 50 },
         .anchors = kTopRight,
         .flags = ui::RaisedBevel },
-    Counter("Label1", { 452, 15, 41, 14 }, u"Верно :", kCaptionFont, kCaptionColor, kTopRight),
-    Counter("Label2", { 452, 36, 55, 14 }, u"Неверно :", kCaptionFont, kCaptionColor, kTopRight),
-    Counter("LabelVerno", { 511, 14, 7, 16 }, u"0", kCounterFont, kCounterColor, kTopRight),
-    Counter("LabelNeverno", { 511, 36, 7, 16 }, u"0", kCounterFont, kCounterColor, kTopRight),
+    Counter("Label1", { 452, 15, 41, 14 }, u"Верно :", kArialBold11, kCaptionColor, kTopRight),
+    Counter("Label2", { 452, 36, 55, 14 }, u"Неверно :", kArialBold11, kCaptionColor, kTopRight),
+    Counter("LabelVerno", { 511, 14, 7, 16 }, u"0", kArialBold13, kCounterColor, kTopRight),
+    Counter("LabelNeverno", { 511, 36, 7, 16 }, u"0", kArialBold13, kCounterColor, kTopRight),
     { .name = "Bevel3", .kind = ControlKind::Bevel, .bounds = { 16, 16, 50, 25 } },
-    Counter("LabelMin", { 24, 20, 14, 16 }, u"00", kCounterFont, kCounterColor, ui::kLeftTop),
-    Counter("LabelTime", { 42, 20, 14, 16 }, u"00", kCounterFont, kCounterColor, ui::kLeftTop),
+    Counter("LabelMin", { 24, 20, 14, 16 }, u"00", kArialBold13, kCounterColor, ui::kLeftTop),
+    Counter("LabelTime", { 42, 20, 14, 16 }, u"00", kArialBold13, kCounterColor, ui::kLeftTop),
     { .name = "LabelVopros",
         .bounds = { 24, 144, 481, 121 },
         .anchors = kLeftRight,
-        .font = kCounterFont,
+        .font = kArialBold13,
         .color = ui::bgr::White,
         .flags = kWrapped },
     { .name = "LabelVopros2",
         .bounds = { 8, 227, 513, 41 },
         .anchors = kLeftRight,
-        .font = kCaptionFont,
+        .font = kArialBold11,
         .color = ui::bgr::White,
         .flags = kWrapped },
     Dalee("Dalee"),

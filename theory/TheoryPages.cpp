@@ -6,6 +6,7 @@
 #include "canvas/Drawing.h"
 #include "theory/drawings/Descriptions.h"
 #include "ui/Controls.h"
+#include "ui/LayoutTable.h"
 #include "ui/Text.h"
 
 #include <QEvent>
@@ -265,7 +266,7 @@ void TheoryPages::ScrollBoxBaseResize()
 void TheoryPages::Relayout(Page& page)
 {
     const PageDesign& design = *page.design;
-    QWidget* reference = Control(page, design.reference);
+    QWidget* reference = ui::DirectChild(page.content, design.reference);
     page.laying = true;
     page.box->verticalScrollBar()->setValue(0);
     // The new content height can bring or take away the scroll bar, which changes the width
@@ -278,13 +279,6 @@ void TheoryPages::Relayout(Page& page)
             break;
     }
     page.laying = false;
-}
-
-QWidget* TheoryPages::Control(const Page& page, const char* name)
-{
-    QWidget* w = page.content->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-    Q_ASSERT(w);
-    return w;
 }
 
 void TheoryPages::ApplyLayout(Page& page, bool large)

@@ -82,7 +82,6 @@ private:
     QWidget* Make(const Page& page, const ControlDesign& c);
     void Relayout(Page& page);
     void ApplyLayout(Page& page, bool large);
-    static QWidget* Control(const Page& page, const char* name);
     void FollowViewport(Page& page);
     void FitContentHeight(Page& page);
 

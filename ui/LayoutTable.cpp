@@ -7,24 +7,20 @@
 
 namespace ui {
 
-namespace {
-
-QWidget* Child(QWidget* parent, const char* name)
+QWidget* DirectChild(const QWidget* parent, const char* name)
 {
     auto* w = parent->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-    Q_ASSERT(w);
+    Q_ASSERT_X(w, "DirectChild", name);
     return w;
 }
-
-} // namespace
 
 void ApplyLayout(
     QWidget* parent, std::span<const LayoutRow> rows, bool large, const FontSizeSetter& setFontSize)
 {
     for (const LayoutRow& row : rows) {
-        QWidget* w = Child(parent, row.control);
-        const int value
-            = (large ? row.large : row.compact) + (row.below ? Child(parent, row.below)->y() : 0);
+        QWidget* w = DirectChild(parent, row.control);
+        const int value = (large ? row.large : row.compact)
+            + (row.below ? DirectChild(parent, row.below)->y() : 0);
         QRect bounds = w->geometry();
         switch (row.setting) {
         case Setting::Top:

@@ -30,6 +30,9 @@ struct LayoutRow
 // height, a text's line grid, a label sized to its text) take a setter that does that too.
 using FontSizeSetter = std::function<void(QWidget* control, int points)>;
 
+// The direct child of `parent` named `name`: a control of a layout table.
+QWidget* DirectChild(const QWidget* parent, const char* name);
+
 // Plays the compact or the large column of `rows`, in their order, on the direct children of
 // `parent` named in them. Tops and heights move the controls as anchored controls move.
 void ApplyLayout(QWidget* parent, std::span<const LayoutRow> rows, bool large,
