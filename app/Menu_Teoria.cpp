@@ -1,9 +1,9 @@
 #include "Menu_Teoria.h"
 
 #include "About.h"
-#include "test/Ozenka_SU.h"
-#include "test/Test2.h"
-#include "test/TestState.h"
+#include "app/Ozenka_SU.h"
+#include "app/Test2.h"
+#include "quiz/TestState.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/WindowDesign.h"

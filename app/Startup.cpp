@@ -5,10 +5,10 @@
 #include "Labs_Hello.h"
 #include "Menu_Teoria.h"
 #include "Zastavka.h"
-#include "test/Ozenka_SU.h"
-#include "test/ResultKeeper.h"
-#include "test/Test2.h"
-#include "test/TestState.h"
+#include "app/Ozenka_SU.h"
+#include "app/ResultKeeper.h"
+#include "app/Test2.h"
+#include "quiz/TestState.h"
 #include "ui/Look.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "app/About.h"
 #include "app/Labs_Hello.h"
 #include "app/Menu_Teoria.h"
+#include "app/Ozenka_SU.h"
 #include "app/Startup.h"
-#include "test/Ozenka_SU.h"
-#include "test/Test2.h"
+#include "app/Test2.h"
 #include "ui/Fonts.h"
 
 #include <QAbstractButton>

@@ -5,10 +5,10 @@
 #include "app/Labs_Hello.h"
 #include "app/Menu_Teoria.h"
 #include "app/Startup.h"
+#include "app/Test2.h"
 #include "canvas/Pacer.h"
-#include "test/Test2.h"
-#include "test/TestRun.h"
-#include "test/TestState.h"
+#include "quiz/TestRun.h"
+#include "quiz/TestState.h"
 #include "testsupport/Input.h"
 #include "testsupport/WindowManager.h"
 

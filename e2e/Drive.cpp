@@ -2,10 +2,10 @@
 
 #include "app/Labs_Hello.h"
 #include "app/Menu_Teoria.h"
+#include "app/Ozenka_SU.h"
 #include "app/Startup.h"
+#include "app/Test2.h"
 #include "canvas/Chart.h"
-#include "test/Ozenka_SU.h"
-#include "test/Test2.h"
 
 #include <QApplication>
 #include <QClipboard>

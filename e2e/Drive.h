@@ -3,7 +3,7 @@
 // Driving the real window set in-process, as a student would: clicks and keys sent to the
 // controls found by name, modal windows answered from timers while they are up.
 
-#include "test/banks/banks.h"
+#include "banks/banks.h"
 #include "testsupport/Input.h"
 #include "testsupport/Pacers.h"
 

@@ -6,11 +6,11 @@
 #include "app/About.h"
 #include "app/Labs_Hello.h"
 #include "app/Menu_Teoria.h"
+#include "app/Ozenka_SU.h"
 #include "app/Startup.h"
+#include "app/Test2.h"
 #include "canvas/Chart.h"
 #include "canvas/Pacer.h"
-#include "test/Ozenka_SU.h"
-#include "test/Test2.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -6,15 +6,15 @@
 #include "app/About.h"
 #include "app/Labs_Hello.h"
 #include "app/Menu_Teoria.h"
+#include "app/Ozenka_SU.h"
+#include "app/ResultKeeper.h"
+#include "app/ResultSlip.h"
 #include "app/Startup.h"
+#include "app/Test2.h"
 #include "app/Zastavka.h"
+#include "quiz/TestRun.h"
+#include "quiz/TestState.h"
 #include "results/ResultsFolder.h"
-#include "test/Ozenka_SU.h"
-#include "test/ResultKeeper.h"
-#include "test/ResultSlip.h"
-#include "test/Test2.h"
-#include "test/TestRun.h"
-#include "test/TestState.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,13 +7,13 @@
 #include "app/About.h"
 #include "app/Labs_Hello.h"
 #include "app/Menu_Teoria.h"
+#include "app/Ozenka_SU.h"
 #include "app/Startup.h"
+#include "app/Test2.h"
 #include "app/Zastavka.h"
 #include "canvas/Chart.h"
-#include "test/Ozenka_SU.h"
-#include "test/Test2.h"
-#include "test/TestRun.h"
-#include "test/TestState.h"
+#include "quiz/TestRun.h"
+#include "quiz/TestState.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "LmsBank.h"
 
-#include "test/drawings/QuestionAnimas.h"
-#include "test/drawings/QuestionDiagrams.h"
+#include "quiz/drawings/QuestionAnimas.h"
+#include "quiz/drawings/QuestionDiagrams.h"
 
 #include <array>
 

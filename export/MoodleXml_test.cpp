@@ -1,7 +1,7 @@
 #include "LmsFixture.h"
 #include "MoodleXml.h"
 #include "QuestionPictures.h"
-#include "test/TestRun.h"
+#include "quiz/TestRun.h"
 
 #include <QHash>
 #include <QImage>

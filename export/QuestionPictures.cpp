@@ -3,8 +3,8 @@
 #include "AnimatedGif.h"
 #include "canvas/Chart.h"
 #include "canvas/Pacer.h"
-#include "test/drawings/QuestionAnimas.h"
-#include "test/drawings/QuestionDiagrams.h"
+#include "quiz/drawings/QuestionAnimas.h"
+#include "quiz/drawings/QuestionDiagrams.h"
 #include "ui/Fonts.h"
 
 #include <QBuffer>

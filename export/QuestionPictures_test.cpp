@@ -3,7 +3,7 @@
 #include "canvas/Chart.h"
 #include "canvas/Pacer.h"
 #include "canvas/Projection.h"
-#include "test/drawings/QuestionAnimas.h"
+#include "quiz/drawings/QuestionAnimas.h"
 #include "testsupport/Pixels.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "test/banks/banks.h"
+#include "banks/banks.h"
 
 #include <QDateTime>
 #include <QList>

@@ -2,11 +2,11 @@
 
 #include "app/Labs_Hello.h"
 #include "app/Menu_Teoria.h"
+#include "app/Test2.h"
 #include "canvas/Chart.h"
-#include "test/Test2.h"
-#include "test/TestRun.h"
-#include "test/TestState.h"
-#include "test/drawings/QuestionAnimas.h"
+#include "quiz/TestRun.h"
+#include "quiz/TestState.h"
+#include "quiz/drawings/QuestionAnimas.h"
 
 #include <QApplication>
 #include <QScrollArea>

@@ -1,9 +1,9 @@
 #include "Ozenka_SU.h"
 
-#include "Grade.h"
 #include "ResultKeeper.h"
 #include "ResultSlip.h"
-#include "TestState.h"
+#include "quiz/Grade.h"
+#include "quiz/TestState.h"
 #include "ui/Colors.h"
 #include "ui/Controls.h"
 #include "ui/WindowDesign.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Random.h"
-#include "test/banks/banks.h"
+#include "banks/banks.h"
 
 #include <QString>
 #include <array>

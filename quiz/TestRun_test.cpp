@@ -1,4 +1,4 @@
-#include "test/TestRun.h"
+#include "quiz/TestRun.h"
 
 #include <QTest>
 #include <random>

@@ -1,4 +1,4 @@
-#include "test/Random.h"
+#include "quiz/Random.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
+#include "app/ResultKeeper.h"
+#include "quiz/TestRun.h"
+#include "quiz/TestState.h"
 #include "results/ResultRecord.h"
-#include "test/ResultKeeper.h"
-#include "test/TestRun.h"
-#include "test/TestState.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The sentences a screen reader hears once a question's drawing has ended, read from the scripts.
 
-#include "test/drawings/Descriptions.h"
+#include "quiz/drawings/Descriptions.h"
 
 #include <QTest>
 

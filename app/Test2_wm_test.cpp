@@ -2,10 +2,10 @@
 // opens, how it follows a resize made with the frame, and that the manager's activations leave the
 // run alone. Under the offscreen platform none of this is exercised.
 
+#include "app/TestStandIns.h"
 #include "canvas/Pacer.h"
-#include "test/TestRun.h"
-#include "test/TestStandIns.h"
-#include "test/TestState.h"
+#include "quiz/TestRun.h"
+#include "quiz/TestState.h"
 #include "testsupport/Input.h"
 #include "testsupport/WindowManager.h"
 

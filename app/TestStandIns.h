@@ -3,9 +3,9 @@
 // For the window tests: the test and result windows with a stand-in theory window and the lab
 // attempt the lab selection window would write, wired as start-up wires the real ones.
 
-#include "test/Ozenka_SU.h"
-#include "test/Test2.h"
-#include "test/TestState.h"
+#include "app/Ozenka_SU.h"
+#include "app/Test2.h"
+#include "quiz/TestState.h"
 #include "ui/Look.h"
 
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "ResultKeeper.h"
 
-#include "Grade.h"
-#include "TestState.h"
+#include "quiz/Grade.h"
+#include "quiz/TestState.h"
 #include "results/ResultsFolder.h"
 #include "ui/MessageBox.h"
 

@@ -1,4 +1,4 @@
-#include "test/banks/banks.h"
+#include "banks/banks.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "test/Grade.h"
+#include "quiz/Grade.h"
 
 #include <QTest>
 

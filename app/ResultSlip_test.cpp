@@ -1,9 +1,9 @@
+#include "app/Ozenka_SU.h"
+#include "app/ResultKeeper.h"
+#include "app/ResultSlip.h"
+#include "quiz/TestRun.h"
+#include "quiz/TestState.h"
 #include "results/SampleRecords.h"
-#include "test/Ozenka_SU.h"
-#include "test/ResultKeeper.h"
-#include "test/ResultSlip.h"
-#include "test/TestRun.h"
-#include "test/TestState.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>
