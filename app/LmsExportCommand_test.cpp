@@ -69,7 +69,7 @@ private slots:
         QTest::addColumn<QString>("category"); // how a file names the lab's category
         QTest::newRow("Moodle XML") << "--export-moodle-xml"
                                     << ".xml"
-                                    << "<text>$course$/top/%1</text>";
+                                    << "<text><![CDATA[$course$/top/%1]]></text>";
         QTest::newRow("GIFT") << "--export-gift"
                               << ".gift.txt"
                               << "$CATEGORY: $course$/top/%1\n";

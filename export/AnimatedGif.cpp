@@ -87,6 +87,19 @@ QVector<QRgb> RareShades(const QImage& picture, const QRect& rect, const QVector
     return shades;
 }
 
+// The application extension browsers read as "repeat": NETSCAPE2.0, sub-block 1, count 0 (for
+// ever). It stands before the first picture.
+bool PutLoopExtension(GifFileType* gif)
+{
+    static const GifByteType kApplication[]
+        = { 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0' };
+    static const GifByteType kForever[] = { 1, 0, 0 };
+    return EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) != GIF_ERROR
+        && EGifPutExtensionBlock(gif, sizeof kApplication, kApplication) != GIF_ERROR
+        && EGifPutExtensionBlock(gif, sizeof kForever, kForever) != GIF_ERROR
+        && EGifPutExtensionTrailer(gif) != GIF_ERROR;
+}
+
 bool Covers(const QVector<QRgb>& table, const QVector<QRgb>& colours)
 {
     return std::all_of(colours.cbegin(), colours.cend(), [&](QRgb c) { return table.contains(c); });
@@ -118,8 +131,9 @@ QRect ChangedRect(const QImage& a, const QImage& b)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-AnimatedGif::AnimatedGif(QSize size)
+AnimatedGif::AnimatedGif(QSize size, Play play)
     : m_size(size)
+    , m_play(play)
 {
 }
 
@@ -210,6 +224,7 @@ void AnimatedGif::Flush()
         m_failed = EGifPutScreenDesc(Gif(m_gif), m_size.width(), m_size.height(), 8, 0, map)
             == GIF_ERROR;
         GifFreeMapObject(map);
+        m_failed = m_failed || (m_play == Play::Loop && !PutLoopExtension(Gif(m_gif)));
     }
     Pending& frame = *m_pending;
     GraphicsControlBlock control {};

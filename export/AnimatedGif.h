@@ -13,12 +13,14 @@ namespace lms {
 // rectangle that changed and is laid over the picture before it, so a unit moving a few pixels
 // costs a few hundred bytes. Colours are exact while a rectangle holds at most 256 of them; in one
 // that holds more (a whole picture, with the antialiased shades of its texts) the 128 most used
-// stay exact and giflib's quantizer picks the rest of the table. There is no loop extension: a
-// browser plays the animation once and stays on its last picture.
+// stay exact and giflib's quantizer picks the rest of the table. With `loop`, the file carries the
+// loop extension (NETSCAPE2.0, repeated for ever) and a browser starts it over after its last
+// picture; without, it plays once and stays on that picture.
 class AnimatedGif
 {
 public:
-    explicit AnimatedGif(QSize size);
+    enum class Play { Once, Loop };
+    explicit AnimatedGif(QSize size, Play play = Play::Once);
     ~AnimatedGif();
     AnimatedGif(const AnimatedGif&) = delete;
     AnimatedGif& operator=(const AnimatedGif&) = delete;
@@ -44,6 +46,7 @@ private:
     Pending Encode(const QImage& picture, const QRect& rect) const;
 
     QSize m_size;
+    Play m_play = Play::Once;
     QImage m_shown; // the picture as the frames so far leave it
     QVector<QRgb> m_global;
     std::optional<Pending> m_pending;

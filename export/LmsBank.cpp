@@ -17,7 +17,7 @@ constexpr std::array<const char*, 8> kShares { "", "100", "50", "33.33333", "25"
 
 QString QuestionName(int lab, int position)
 {
-    return QStringLiteral(u"Лаб. %1, № %2").arg(lab).arg(position, 2, 10, QLatin1Char('0'));
+    return QStringLiteral(u"Лаб. %1, № %2").arg(lab).arg(position + 1, 2, 10, QLatin1Char('0'));
 }
 
 QString CategoryPath(const QString& title)

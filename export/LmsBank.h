@@ -16,7 +16,8 @@ struct LabBank
     const Bank* bank = nullptr;
 };
 
-// "Лаб. 1, № 05": positions with two digits, so the LMS lists them in bank order.
+// "Лаб. 1, № 05" for position 4: numbered from 1 as the teacher's item analysis numbers them, with
+// two digits, so that the LMS's list sorted by name keeps the bank's order.
 QString QuestionName(int lab, int position);
 // The quiz category of a lab below the course's top category; a "/" in the title is doubled,
 // since the LMS reads a single one as a subcategory.

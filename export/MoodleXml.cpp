@@ -10,17 +10,18 @@ namespace lms {
 
 namespace {
 
-// XML reads a CR LF as LF: each CR is written as a character reference, so the texts keep theirs.
+// One CDATA section, as the LMS's own export writes it: its importer keeps character data in
+// chunks and drops every chunk that is only blanks, so a reference (&amp;, &#13;) would split the
+// text and lose the spaces and line breaks beside it. Qt splits the section only at a literal
+// "]]>". Line ends are written as they stand; every XML reader takes them as LF. An empty text is
+// <text></text>, as the LMS writes it.
 void WriteText(QXmlStreamWriter& xml, const QString& text)
 {
     xml.writeStartElement(QStringLiteral("text"));
-    qsizetype from = 0;
-    for (qsizetype cr = text.indexOf(u'\r'); cr >= 0; cr = text.indexOf(u'\r', from)) {
-        xml.writeCharacters(text.mid(from, cr - from));
-        xml.writeEntityReference(QStringLiteral("#13"));
-        from = cr + 1;
-    }
-    xml.writeCharacters(text.mid(from));
+    if (text.isEmpty())
+        xml.writeCharacters(text);
+    else
+        xml.writeCDATA(text);
     xml.writeEndElement();
 }
 

@@ -27,8 +27,9 @@ PictureFn DrawnPictures();
 // A lab's bank as a Moodle XML quiz file: one category named by the lab's title, then every
 // question in bank order. A typed question is a short-answer question (every accepted answer
 // 100 %, case-insensitive), a choice question a multiple-choice one with several answers allowed.
-// Texts without a picture are plain text, kept character for character (line breaks as CR LF);
-// a question with a picture is HTML: the picture, then the text, as the test window shows them.
+// Every <text> is one CDATA section. Texts without a picture are plain text, kept character for
+// character (an XML reader takes each line break as LF); a question with a picture is HTML: the
+// picture, then the text, as the test window shows them.
 QByteArray MoodleXml(const LabBank& lab, const PictureFn& pictures);
 
 // The question text as HTML that a browser shows as the text: markup characters escaped, line

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <optional>
 #include <span>
 
 // The files read back with an XML parser into what the LMS takes from them.
@@ -147,6 +148,50 @@ QStringList Filled(std::span<const QString> values)
     return filled;
 }
 
+// The text as every XML reader hands it on: each line end (CR LF, or a lone CR) as one LF.
+QString AsXmlReads(const QString& text)
+{
+    return QString(text).replace("\r\n", "\n").replace('\r', '\n');
+}
+
+// The content of every <text> element, token by token as the LMS's parser meets them.
+struct TextContent
+{
+    QString decoded; // the character data, joined
+    int sections = 0; // CDATA sections
+    QStringList other; // any other token: plain character data, a reference, an element
+};
+
+QList<TextContent> TextContents(const QByteArray& data, QString& error)
+{
+    QList<TextContent> contents;
+    QXmlStreamReader xml(data);
+    std::optional<TextContent> open;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (!open) {
+            if (token == QXmlStreamReader::StartElement && xml.name() == u"text")
+                open.emplace();
+            continue;
+        }
+        if (token == QXmlStreamReader::EndElement && xml.name() == u"text") {
+            contents.push_back(*open);
+            open.reset();
+        } else if (token == QXmlStreamReader::Characters && xml.isCDATA()) {
+            ++open->sections;
+            open->decoded += xml.text();
+        } else {
+            if (token == QXmlStreamReader::Characters)
+                open->decoded += xml.text();
+            open->other.push_back(
+                xml.tokenString() + u' ' + xml.text().toString() + xml.name().toString());
+        }
+    }
+    if (xml.hasError())
+        error = xml.errorString();
+    return contents;
+}
+
 // What a browser shows of an HTML text: Qt's HTML reader folds spaces as browsers do.
 QString Shown(const QString& html)
 {
@@ -215,7 +260,7 @@ private slots:
             } else {
                 QCOMPARE(text.format, "plain_text");
                 QVERIFY2(text.files.isEmpty(), where);
-                QCOMPARE(text.text, v.vopros);
+                QCOMPARE(text.text, AsXmlReads(v.vopros));
             }
 
             QStringList texts;
@@ -233,7 +278,11 @@ private slots:
                     QCOMPARE(a.fraction, "100");
             }
         }
-        // Every name is its own, and sorting by name keeps the bank's order.
+        // Numbered from 1, as the teacher's item analysis numbers them; every name is its own, and
+        // sorting by name keeps the bank's order.
+        QCOMPARE(names.first(), QString("Лаб. %1, № 01").arg(lab));
+        QCOMPARE(names[9], QString("Лаб. %1, № 10").arg(lab));
+        QCOMPARE(names.last(), QString("Лаб. %1, № 54").arg(lab));
         QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), names.size());
         QStringList sorted = names;
         sorted.sort();
@@ -381,6 +430,47 @@ private slots:
             }
         }
         QVERIFY(choices > 0);
+    }
+
+    // The LMS's importer drops every chunk of character data that is only blanks, and a
+    // reference splits the data into chunks: each <text> must be CDATA alone, one section (two
+    // where the text itself holds "]]>", which no section can), decoding to the text.
+    void cdata_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("CR LF") << "Передается СЕСЗ (LSSU).\r\nВведите наименование поля";
+        QTest::newRow("an empty line") << "длины?\r\n\r\n(Ответ вводите через пробел)";
+        QTest::newRow("a space after a quote") << "Каждая шестая \"1\" инвертируется";
+        QTest::newRow("an ampersand between spaces") << "a & b";
+        QTest::newRow("markup") << "<b>x</b> &amp; &#13;";
+        QTest::newRow("a literal section end") << "a ]]> b";
+        QTest::newRow("blanks at the edges") << "  \r\n  x  ";
+    }
+    void cdata()
+    {
+        QFETCH(QString, text);
+        vopr typed { .vopros = text, .otvet = { text } };
+        vopr choice { .vopros = text, .vybor = true, .vari = { text, "x" }, .verno = { true } };
+        Bank bank;
+        for (std::size_t i = 0; i < bank.size(); ++i)
+            bank[i] = i % 2 ? choice : typed;
+        const QByteArray data = lms::MoodleXml({ 5, text, &bank }, {});
+
+        QString error;
+        const QList<TextContent> contents = TextContents(data, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // Category and info; per question name, question text, general feedback; a typed one
+        // an answer and its feedback, a choice one three feedbacks and two answers with theirs.
+        QCOMPARE(contents.size(), 2 + 27 * (3 + 2) + 27 * (3 + 3 + 4));
+        int full = 0;
+        for (const TextContent& c : contents) {
+            QVERIFY2(c.other.isEmpty(), qPrintable(c.other.join(" | ") + " in " + c.decoded));
+            const int expected = c.decoded.isEmpty() ? 0 : 1 + int(c.decoded.count("]]>"));
+            QCOMPARE(c.sections, expected);
+            full += c.decoded == AsXmlReads(text);
+        }
+        // Each question's text and its answer or first variant.
+        QCOMPARE(full, 54 * 2);
     }
 
     void htmlText_data()

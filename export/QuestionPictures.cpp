@@ -51,8 +51,8 @@ public:
         m_now = end;
     }
 
-    // The last picture, drawn after the last wait.
-    void Finish() { m_gif.AddFrame(m_chart.Picture(), DelayCs()); }
+    // The last picture, drawn after the last wait, held before the loop starts over.
+    void Finish() { m_gif.AddFrame(m_chart.Picture(), DelayCs() + kLastPictureHoldCs); }
     qint64 Ticks() const { return m_now; }
 
 private:
@@ -101,7 +101,7 @@ AnimaGif DrawAnimaGif(qint32 anima, int ticksPerFrame)
     if (!quiz::FindAnimaScript(anima))
         return {};
     Surface surface(kAnimaSize, quiz::ChartAnimaBackdrop());
-    AnimatedGif gif(surface.chart.Picture().size());
+    AnimatedGif gif(surface.chart.Picture().size(), AnimatedGif::Play::Loop);
     AnimaGif result;
     {
         canvas::ScopedPacer<FrameCapture> capture(surface.chart, gif, ticksPerFrame);

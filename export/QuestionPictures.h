@@ -27,8 +27,13 @@ QImage DrawDiagram(qint32 image);
 // The same as a PNG file; empty for an id without a diagram.
 QByteArray DiagramPng(qint32 image);
 
-// An animation as a GIF: a picture every kTicksPerFrame ticks from the first step on, and the
-// picture the play ends with as the last one. Empty for an id without a script.
+// A student in the LMS cannot start an animation again as the program's click does: the GIF loops,
+// holding the picture the play ends with this long before it starts over.
+inline constexpr int kLastPictureHoldCs = 300;
+
+// An animation as a looping GIF: a picture every kTicksPerFrame ticks from the first step on, and
+// the picture the play ends with as the last one, held kLastPictureHoldCs longer. Empty for an id
+// without a script.
 struct AnimaGif
 {
     QByteArray file;

@@ -11,7 +11,9 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QTest>
+#include <cstring>
 #include <functional>
+#include <gif_lib.h>
 
 namespace {
 
@@ -69,6 +71,53 @@ Decoded Decode(const QByteArray& file)
         d.delaysMs.push_back(reader.nextImageDelay());
     }
     return d;
+}
+
+// The file as giflib reads it: whether it loops (the repeat count of its NETSCAPE2.0 extension,
+// none without one), and each picture's delay in hundredths of a second.
+struct GiflibRead
+{
+    bool read = false;
+    std::optional<int> repeats;
+    QList<int> delaysCs;
+};
+
+GiflibRead ReadWithGiflib(const QByteArray& file)
+{
+    struct Source
+    {
+        const QByteArray& bytes;
+        qsizetype at = 0;
+    } source { file };
+    const InputFunc input = [](GifFileType* gif, GifByteType* into, int n) {
+        auto* s = static_cast<Source*>(gif->UserData);
+        const int got = int(std::min<qsizetype>(n, s->bytes.size() - s->at));
+        std::memcpy(into, s->bytes.constData() + s->at, std::size_t(got));
+        s->at += got;
+        return got;
+    };
+    int error = 0;
+    GifFileType* gif = DGifOpen(&source, input, &error);
+    GiflibRead out;
+    if (!gif)
+        return out;
+    out.read = DGifSlurp(gif) == GIF_OK;
+    for (int i = 0; out.read && i < gif->ImageCount; ++i) {
+        const SavedImage& image = gif->SavedImages[i];
+        for (int k = 0; k + 1 < image.ExtensionBlockCount; ++k) {
+            const ExtensionBlock& b = image.ExtensionBlocks[k];
+            const ExtensionBlock& next = image.ExtensionBlocks[k + 1];
+            if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11
+                && std::memcmp(b.Bytes, "NETSCAPE2.0", 11) == 0 && next.ByteCount == 3
+                && next.Bytes[0] == 1)
+                out.repeats = next.Bytes[1] | next.Bytes[2] << 8;
+        }
+        GraphicsControlBlock control {};
+        DGifSavedExtensionToGCB(gif, i, &control);
+        out.delaysCs.push_back(control.DelayTime);
+    }
+    DGifCloseFile(gif, &error);
+    return out;
 }
 
 // How a picture differs from the one it should be: the share of pixels not exactly alike, and
@@ -166,8 +215,14 @@ private slots:
         QFETCH(int, anima);
         const lms::AnimaGif gif = lms::DrawAnimaGif(anima);
         QVERIFY(!gif.file.isEmpty());
-        // Plays once: no loop extension.
-        QVERIFY(!gif.file.contains("NETSCAPE2.0"));
+        // Loops for ever, holding the last picture about 3 s longer than a picture shows.
+        const GiflibRead read = ReadWithGiflib(gif.file);
+        QVERIFY(read.read);
+        QCOMPARE(read.repeats, 0);
+        QCOMPARE(read.delaysCs.size(), gif.frames);
+        QVERIFY2(read.delaysCs.last() >= lms::kLastPictureHoldCs
+                && read.delaysCs.last() <= lms::kLastPictureHoldCs + 100,
+            qPrintable(QString::number(read.delaysCs.last())));
 
         constexpr int kFrameMs = lms::kTicksPerFrame * canvas::kTickMs;
         QList<QImage> expected; // the surface at every frame boundary, as the program plays it
@@ -245,6 +300,33 @@ private slots:
         QCOMPARE(decoded.delaysMs, (QList<int> { 20, 50 }));
         QCOMPARE(decoded.frames[0], first);
         QCOMPARE(decoded.frames[1], second);
+    }
+
+    // The loop extension only where asked for, before the first picture, read by giflib.
+    void loop_data()
+    {
+        QTest::addColumn<bool>("loop");
+        QTest::newRow("plays once") << false;
+        QTest::newRow("loops") << true;
+    }
+    void loop()
+    {
+        QFETCH(bool, loop);
+        QImage first(8, 8, QImage::Format_RGB32);
+        first.fill(Qt::white);
+        QImage second = first;
+        second.setPixel(2, 3, qRgb(10, 20, 30));
+        lms::AnimatedGif gif(
+            first.size(), loop ? lms::AnimatedGif::Play::Loop : lms::AnimatedGif::Play::Once);
+        gif.AddFrame(first, 2);
+        gif.AddFrame(second, 300);
+        const QByteArray file = gif.Finish();
+        const GiflibRead read = ReadWithGiflib(file);
+        QVERIFY(read.read);
+        QCOMPARE(read.delaysCs, (QList<int> { 2, 300 }));
+        QCOMPARE(read.repeats, loop ? std::optional<int>(0) : std::nullopt);
+        // Qt's reader, as a browser, decodes both pictures all the same.
+        QCOMPARE(Decode(file).frames.size(), 2);
     }
 
     // Past 256 colours the most used ones stay exact and the rare ones take the nearest.

@@ -319,7 +319,9 @@ const QStringList kItemHeader { "Вопрос", "Вид", "Задан", "Вер�
 
 QStringList ItemRow(const ItemFigures& f, const Bank& bank)
 {
-    return { QString::number(f.index), KindForTeacher(f.kind), QString::number(f.asked),
+    // Numbered from 1, as the questions are named in the LMS exports; the result files keep the
+    // bank index.
+    return { QString::number(f.index + 1), KindForTeacher(f.kind), QString::number(f.asked),
         QString::number(f.right), Figure(f.facility), Discrimination(f.discrimination),
         OneLine(bank[std::size_t(f.index)].vopros, 60) };
 }

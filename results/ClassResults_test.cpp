@@ -264,7 +264,8 @@ void ClassResultsTest::itemAnalysisText()
     const QStringList lines = ItemAnalysisText(ItemAnalysis(records)).split('\n');
     QCOMPARE(lines[0], "Работа 1. Работа 1. Результатов: 4");
     QVERIFY(lines[1].startsWith("Вопрос  Вид   Задан  Верно  Доля верных  Дискриминация  Текст"));
-    QVERIFY2(lines[3].startsWith("1       ввод  4      2      0.50         0.71           "),
+    // Questions numbered from 1: bank index 1 is question 2.
+    QVERIFY2(lines[3].startsWith("2       ввод  4      2      0.50         0.71           "),
         qPrintable(lines[3]));
     // The question's text on one line, cut at 60 characters.
     const QString text = QString(VoprosyLab1[1].vopros).replace("\r\n", " ").simplified();
@@ -272,7 +273,7 @@ void ClassResultsTest::itemAnalysisText()
         lines[3].endsWith(text.size() <= 60 ? text : text.left(59) + u'…'), qPrintable(lines[3]));
     const QStringList csv = ItemAnalysisCsv(ItemAnalysis(records)).split("\r\n");
     QCOMPARE(csv[0], "Работа,Вопрос,Вид,Задан,Верно,Доля верных,Дискриминация,Текст");
-    QVERIFY2(csv[1].startsWith("1,0,ввод,4,3,0.75,0.52,"), qPrintable(csv[1]));
+    QVERIFY2(csv[1].startsWith("1,1,ввод,4,3,0.75,0.52,"), qPrintable(csv[1]));
 }
 
 QTEST_GUILESS_MAIN(ClassResultsTest)

@@ -89,12 +89,12 @@ void ResultsCommandTest::prints_data()
                                << QStringList { "Группа", "ИС-22   СИДОРОВ" };
     QTest::newRow("item analysis")
         << QStringList { "--questions" }
-        << QStringList { "Работа 1. Работа 1. Результатов: 2", "Вопрос", "0       ввод  2      1 ",
-               "1       ввод  2      2 ", "", "Работа 2. Работа 2. Результатов: 1", "Вопрос",
-               "0       выбор  1      1 ", "2       ввод   1      0 " };
+        << QStringList { "Работа 1. Работа 1. Результатов: 2", "Вопрос", "1       ввод  2      1 ",
+               "2       ввод  2      2 ", "", "Работа 2. Работа 2. Результатов: 1", "Вопрос",
+               "1       выбор  1      1 ", "3       ввод   1      0 " };
     QTest::newRow("item analysis of one lab as CSV")
         << QStringList { "--questions", "--csv", "--lab", "2" }
-        << QStringList { "Работа,Вопрос,", "2,0,выбор,1,1,1.00,—,", "2,2,ввод,1,0,0.00,—," };
+        << QStringList { "Работа,Вопрос,", "2,1,выбор,1,1,1.00,—,", "2,3,ввод,1,0,0.00,—," };
 }
 
 void ResultsCommandTest::prints()
