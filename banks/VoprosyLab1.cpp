@@ -13,14 +13,16 @@ const Bank VoprosyLab1 = { {
     // 1
     {
         .vopros = u"Какова минимальная длина СЕСЗ (LSSU) (в байтах)?"_s,
-        .otvet = { u"9"_s, u"8"_s },
+        // 7 octets with one flag, 8 with both; 9 is the longest (two-octet status field)
+        .otvet = { u"8"_s, u"7"_s },
     },
     // 2
     {
         .vopros = u"Каковы возможные длины СЕСЗ (LSSU) (в байтах)?\r\n"
                   u"\r\n"
                   u"(Ответ вводите через пробел)"_s,
-        .otvet = { u"9 8"_s, u"8 9"_s },
+        // the one-flag pair counts too, as the lengths do in the other questions
+        .otvet = { u"9 8"_s, u"8 9"_s, u"7 8"_s, u"8 7"_s },
     },
     // 3
     {

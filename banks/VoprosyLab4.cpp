@@ -112,7 +112,7 @@ const Bank VoprosyLab4 = { {
     },
     // 15
     {
-        .vopros = u"Как используются поля ПБИ (FSN) и ОБИ (BSN) при исправлении ошибок по "
+        .vopros = u"Как используются поля ПБИ (FIB) и ОБИ (BIB) при исправлении ошибок по "
                   u"методу ПЦП ЗНСЕ?"_s,
         .vybor = true,
         .vari = {
@@ -344,7 +344,8 @@ const Bank VoprosyLab4 = { {
         .vopros = u"Введите значения ППН и ПБИ ЗНСЕ, передаваемой от ПСа к ПСb после приема "
                   u"ЗНСЕ с ОПН=86 и ОБИ=0 (через пробел)"_s,
         .anima = 447,
-        .otvet = { u"86 0"_s, u"0 86"_s },
+        // BIB inverted after BSN 86: retransmission starts at FSN 87 with FIB inverted
+        .otvet = { u"87 0"_s, u"0 87"_s },
     },
     // 48
     {

@@ -1,5 +1,6 @@
 #include "banks/banks.h"
 
+#include <QCryptographicHash>
 #include <QMap>
 #include <QTest>
 #include <functional>
@@ -144,6 +145,80 @@ QString FieldText(const vopr& v, const QString& field, int slot)
     return v.vopros;
 }
 
+// A short digest of every field of a record, empty slots included, in record order.
+QByteArray RecordDigest(const vopr& v)
+{
+    QStringList fields { v.vopros, QString::number(v.anima), QString::number(v.image) };
+    fields.append(QStringList(v.otvet.begin(), v.otvet.end()));
+    fields.append(v.vybor ? u"1"_s : u"0"_s);
+    fields.append(QStringList(v.vari.begin(), v.vari.end()));
+    QString flags;
+    for (const bool b : v.verno)
+        flags.append(b ? u'1' : u'0');
+    fields.append(flags);
+    const QByteArray bytes = fields.join(QChar(0x1f)).toUtf8();
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(12);
+}
+
+// The digest of each record as the banks were written down for the course (with the keys and
+// texts mended that taught wrong facts), taken from that text, not from the code.
+// clang-format off
+constexpr std::array<std::array<const char*, BankSize>, 4> ListedDigests { {
+    { // lab 1
+        "1083ced226e3", "ee446dce9a51", "e09ee1bdbe36", "acfa8e57ed44", "2b385e0158b9",
+        "f58ad9fc6891", "ed5810cdbe87", "505ea07270bd", "c69a22e4a7bb", "6edc2c4b91b1",
+        "6734812b133a", "e19cc5fa0333", "25c187735104", "e9c2c87313fd", "eee0e7eb8692",
+        "6579f310857c", "d424747b1add", "2276cc644751", "76354b13a7ab", "5d857e5548ae",
+        "32a3753eab40", "ef2ee4199490", "18838e99419c", "b35953f7ec91", "96aba3cc52d2",
+        "cfffbed1b694", "4b7212e04cfd", "c837f6540a0f", "a3ef499db321", "ccb6000b7764",
+        "87cca67f15e1", "a8a78ae691d9", "f204f37a282d", "97623fe2b067", "62be954674b5",
+        "26d2fe09cd5d", "a94650c35f51", "17329720fab9", "077d49cada2d", "698cd15591ad",
+        "a79459a54e3e", "e542f94f233e", "ea571384b618", "b090814f1f0a", "02ff27d637d6",
+        "a449d731782b", "c6a110010b5c", "3311f00ee406", "00dc37f16533", "a9abf33e835c",
+        "8f7754613676", "0faffc61852f", "6a5602cbcd73", "2a50e709c1dc",
+    },
+    { // lab 2
+        "0efcb520bb91", "047f3cb5d96e", "015993791afe", "79d44d7ef3eb", "adcdae7fbd1a",
+        "b6ccbfd9c4b8", "f22937e0d111", "d6928bb7053d", "12405b1ab69d", "ad1567fec2ad",
+        "7dc9c413b8ac", "e472468ff553", "4891aa6d7398", "ecbf58b250f5", "88d594a4a364",
+        "817d397b62e3", "afd5f0b84a34", "e86c493918c9", "03de1d7c35da", "be7555616b39",
+        "f796b3fcc47e", "a3773467ee0a", "405a1f0a4e3b", "83317ebebeb2", "bf0a5255a804",
+        "ef2ee4199490", "18838e99419c", "b35953f7ec91", "96aba3cc52d2", "cfffbed1b694",
+        "5895dbca4f6c", "b26b98712025", "da61f68f7557", "d49646233ba9", "734841783495",
+        "63d094d20689", "eea04f78a211", "f48e7bd9f2cd", "25fbcc3e88b3", "a03abfe112f5",
+        "d00c3addcb67", "341986a9b9e1", "a85bb8bdebac", "3aafeab13e5b", "080f3e1db298",
+        "667079b2e36d", "9519acd36203", "4c70ff8dd82e", "e85bd5338526", "8323b4c66616",
+        "5bee02255cc3", "60cdf1261663", "0f57644f1933", "721ac9eca51b",
+    },
+    { // lab 3
+        "e0b6b722839b", "1c7270734841", "4bafa0d9f0fe", "53721afa23e0", "f48320754bc4",
+        "9542c71fbed8", "9f475942451d", "d6474339a87c", "10395bd76e42", "f2ce19ba9a20",
+        "742f3953b3ef", "b210e6da3b37", "1ff59b512d04", "1b2c5997c5bb", "4993dfd2639c",
+        "cc7f2ca55827", "084aed1f455a", "a7e15a336d8d", "eeabffed77d3", "54fb07c0d2c6",
+        "1fb1dd7eb8ec", "183f94025a6e", "e3a767062db2", "7e11e48577a6", "f79cba276b33",
+        "4b88b92fcf4c", "b2f130812657", "2585184f783a", "980fb2135e28", "bc833a871254",
+        "35c5da5d46b0", "91dec241bbeb", "2e53082fdaca", "f8f5c1caf64d", "ccf5ee0460ad",
+        "9e12944203c8", "d9dd48e05e4d", "bbadc16be396", "a19549fdc9b7", "d58abe20c494",
+        "7360fa58d582", "fd11582befcd", "bfd24697cf65", "ae7afcacc75d", "7c7aff3d7dc1",
+        "c9644b09d250", "3d6288ed38e1", "e0e76a9b63cc", "fad46adf91d6", "c11600cc2534",
+        "803954fce486", "97aa02dab8f4", "f6df5a6c33f4", "308e5fe9cd79",
+    },
+    { // lab 4
+        "e0b6b722839b", "bf6cfd39841e", "96e25a80355b", "560776e3677d", "77811229210f",
+        "9542c71fbed8", "9f475942451d", "3c21004b58c3", "7c6141879d0e", "0ece97b8d33a",
+        "a7e15a336d8d", "b210e6da3b37", "1ff59b512d04", "eeabffed77d3", "1fb1dd7eb8ec",
+        "3d0f43fddb4e", "8df0a28b80fe", "7e11e48577a6", "5a37aa585bf5", "2585184f783a",
+        "4b88b92fcf4c", "6672d978dde7", "5b49b0a6f5d4", "75a163be0e48", "4f795abbc775",
+        "6a673b331e88", "15fdef1e5d90", "1440c8cabf39", "4a040e90c673", "f283f4b0479f",
+        "1f59353d5b96", "c135c5e71243", "c5c98ca52c93", "7b49d3b7b19e", "e06350297800",
+        "5df382e4c9ea", "1055cd10b440", "34fd62bc11e0", "cfeb7e6eb446", "23e9cecfe8ea",
+        "f66818f04615", "8f0ae361d39f", "51abcea277e6", "fbb5943e6f27", "73e46bce2cd2",
+        "db3cb1e67050", "0b5daf25ac4b", "a17227a28a77", "aa3cbe07d5e0", "1d8d18ac6b86",
+        "d8144f1760c2", "cfdb759e2373", "f821e09afa0d", "702f77cd4849",
+    },
+} };
+// clang-format on
+
 // Ids first..first+count-1 at positions from firstPos on.
 void AddRun(IdPlaces& places, qint32 first, int count, int firstPos)
 {
@@ -169,6 +244,12 @@ private slots:
     void sameTextDifferentRecords();
     void exactCharacters_data();
     void exactCharacters();
+    void recordsAsListed_data();
+    void recordsAsListed();
+    void digestSeesEveryField_data();
+    void digestSeesEveryField();
+    void mendedRecords_data();
+    void mendedRecords();
     void bankForLab_data();
     void bankForLab();
 };
@@ -420,6 +501,105 @@ void BanksTest::exactCharacters()
     const QString text = FieldText(BankOf(lab)[pos], field, slot);
     QCOMPARE(text.size(), size);
     QCOMPARE(text.mid(at, expected.size()), expected);
+}
+
+void BanksTest::recordsAsListed_data()
+{
+    QTest::addColumn<int>("lab");
+    QTest::addColumn<int>("pos");
+    for (int lab = 1; lab <= 4; ++lab)
+        for (int pos = 0; pos < BankSize; ++pos)
+            QTest::addRow("lab %d position %d", lab, pos) << lab << pos;
+}
+
+void BanksTest::recordsAsListed()
+{
+    QFETCH(int, lab);
+    QFETCH(int, pos);
+    const QByteArray listed(ListedDigests.at(std::size_t(lab - 1)).at(std::size_t(pos)));
+    QCOMPARE(RecordDigest(BankOf(lab)[pos]), listed);
+}
+
+// A change in any one field, slot or flag must change the digest, or a match proves little.
+void BanksTest::digestSeesEveryField_data()
+{
+    QTest::addColumn<Mutation>("change");
+    QTest::newRow("a blank added to the text") << Mutation([](vopr& v) { v.vopros.append(u' '); });
+    QTest::newRow("animation id") << Mutation([](vopr& v) { v.anima = 447; });
+    QTest::newRow("picture id") << Mutation([](vopr& v) { v.image = 135; });
+    QTest::newRow("answer moved to the next slot") << Mutation([](vopr& v) {
+        v.otvet[2] = v.otvet[1];
+        v.otvet[1].clear();
+    });
+    QTest::newRow("choice flag") << Mutation([](vopr& v) { v.vybor = !v.vybor; });
+    QTest::newRow("Latin a for Cyrillic a") << Mutation([](vopr& v) { v.vari[0] = u"a"_s; });
+    QTest::newRow("verno of the last slot") << Mutation([](vopr& v) { v.verno[6] = true; });
+}
+
+void BanksTest::digestSeesEveryField()
+{
+    QFETCH(Mutation, change);
+    vopr v = ValidTyped();
+    v.vari[0] = u"\u0430"_s;
+    const QByteArray before = RecordDigest(v);
+    change(v);
+    QVERIFY(RecordDigest(v) != before);
+}
+
+// The keys and texts that taught wrong facts: what each slot holds now, and the wrong text that no
+// text of the record may hold any more (none where a slot was added).
+void BanksTest::mendedRecords_data()
+{
+    QTest::addColumn<int>("lab");
+    QTest::addColumn<int>("pos");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("wrong");
+    QTest::newRow("lab 1/1 shortest LSSU with both flags")
+        << 1 << 1 << u"otvet"_s << 0 << u"8"_s << u"9"_s;
+    QTest::newRow("lab 1/1 shortest LSSU with one flag")
+        << 1 << 1 << u"otvet"_s << 1 << u"7"_s << QString();
+    QTest::newRow("lab 1/2 one-flag pair") << 1 << 2 << u"otvet"_s << 2 << u"7 8"_s << QString();
+    QTest::newRow("lab 1/2 one-flag pair reversed")
+        << 1 << 2 << u"otvet"_s << 3 << u"8 7"_s << QString();
+    QTest::newRow("lab 2/0 frame of 125 microseconds")
+        << 2 << 0 << u"vari"_s << 0 << u"Побайтно,с интервалом 125 мкс"_s
+        << u"Побайтно,с интервалом 125 мс"_s;
+    QTest::newRow("lab 2/9 check field of 16 bits")
+        << 2 << 9 << u"vari"_s << 2 << u"Формируется 16 бит"_s << u"Формируется 5 бит"_s;
+    QTest::newRow("lab 3/29 BIB is the indicator bit")
+        << 3 << 29 << u"vopros"_s << 0
+        << u"В какое значение устанавливается ОБИ (BIB) при методе ПЦП?"_s
+        << u"В какое значение устанавливается ОБИ (BSN) при методе ПЦП?"_s;
+    QTest::newRow("lab 3/53 N2 by the bank's own formula")
+        << 3 << 53 << u"otvet"_s << 0 << u"43"_s << u"36"_s;
+    QTest::newRow("lab 4/15 FIB and BIB are the indicator bits")
+        << 4 << 15 << u"vopros"_s << 0
+        << u"Как используются поля ПБИ (FIB) и ОБИ (BIB) при исправлении ошибок по методу ПЦП "
+           u"ЗНСЕ?"_s
+        << u"Как используются поля ПБИ (FSN) и ОБИ (BSN) при исправлении ошибок по методу ПЦП "
+           u"ЗНСЕ?"_s;
+    QTest::newRow("lab 4/47 retransmission from FSN 87")
+        << 4 << 47 << u"otvet"_s << 0 << u"87 0"_s << u"86 0"_s;
+    QTest::newRow("lab 4/47 retransmission from FSN 87, reversed")
+        << 4 << 47 << u"otvet"_s << 1 << u"0 87"_s << u"0 86"_s;
+}
+
+void BanksTest::mendedRecords()
+{
+    QFETCH(int, lab);
+    QFETCH(int, pos);
+    QFETCH(QString, field);
+    QFETCH(int, slot);
+    QFETCH(QString, now);
+    QFETCH(QString, wrong);
+    const vopr& v = BankOf(lab)[pos];
+    QCOMPARE(FieldText(v, field, slot), now);
+    if (!wrong.isEmpty()) {
+        for (const auto& [name, text] : TextsOf(v))
+            QVERIFY2(text != wrong, qPrintable(name));
+    }
 }
 
 void BanksTest::bankForLab_data()

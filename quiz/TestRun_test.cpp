@@ -34,6 +34,10 @@ private slots:
     void judgeTyped();
     void judgeChoice_data();
     void judgeChoice();
+    void judgeMendedTyped_data();
+    void judgeMendedTyped();
+    void judgeMendedChoice_data();
+    void judgeMendedChoice();
     void chooseNextStep_data();
     void chooseNextStep();
     void wholeRunsNeverRepeat();
@@ -132,6 +136,80 @@ void TestRunTest::judgeChoice()
     QFETCH(Flags, verno);
     QFETCH(bool, right);
     QCOMPARE(::JudgeChoice(ticked, verno), right);
+}
+
+// The records whose keys or texts were mended, judged as a student's reply would be.
+void TestRunTest::judgeMendedTyped_data()
+{
+    QTest::addColumn<int>("lab");
+    QTest::addColumn<int>("pos");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("lab 1/1: 8 octets with both flags") << 1 << 1 << "8" << true;
+    QTest::newRow("lab 1/1: 7 octets with one flag") << 1 << 1 << "7" << true;
+    QTest::newRow("lab 1/1: 9 is the longest, not the shortest") << 1 << 1 << "9" << false;
+    QTest::newRow("lab 1/2: two-flag pair") << 1 << 2 << "9 8" << true;
+    QTest::newRow("lab 1/2: two-flag pair reversed") << 1 << 2 << "8 9" << true;
+    QTest::newRow("lab 1/2: one-flag pair") << 1 << 2 << "7 8" << true;
+    QTest::newRow("lab 1/2: one-flag pair reversed") << 1 << 2 << "8 7" << true;
+    QTest::newRow("lab 1/2: a mixed pair") << 1 << 2 << "7 9" << false;
+    QTest::newRow("lab 3/29: the text only was mended") << 3 << 29 << "1" << true;
+    QTest::newRow("lab 3/29: still one right value") << 3 << 29 << "0" << false;
+    QTest::newRow("lab 3/53: 56000 * 0.006 / 8 + 1") << 3 << 53 << "43" << true;
+    QTest::newRow("lab 3/53: the old key") << 3 << 53 << "36" << false;
+    QTest::newRow("lab 4/47: FSN 87, FIB inverted") << 4 << 47 << "87 0" << true;
+    QTest::newRow("lab 4/47: reversed") << 4 << 47 << "0 87" << true;
+    QTest::newRow("lab 4/47: the old key") << 4 << 47 << "86 0" << false;
+    QTest::newRow("lab 4/47: the old key reversed") << 4 << 47 << "0 86" << false;
+    QTest::newRow("lab 4/47: FIB not inverted") << 4 << 47 << "87 1" << false;
+}
+
+void TestRunTest::judgeMendedTyped()
+{
+    QFETCH(int, lab);
+    QFETCH(int, pos);
+    QFETCH(QString, reply);
+    QFETCH(bool, right);
+    QCOMPARE(::JudgeTyped(reply, BankForLab(lab)->at(std::size_t(pos)).otvet), right);
+}
+
+void TestRunTest::judgeMendedChoice_data()
+{
+    QTest::addColumn<int>("lab");
+    QTest::addColumn<int>("pos");
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("lab 2/0: bytes every 125 microseconds")
+        << 2 << 0 << QStringList { "Побайтно,с интервалом 125 мкс" } << true;
+    QTest::newRow("lab 2/0: a wrong variant")
+        << 2 << 0 << QStringList { "СЕ передаются непрерывно по битам" } << false;
+    QTest::newRow("lab 2/9: 16 check bits alone")
+        << 2 << 9 << QStringList { "Формируется 16 бит" } << true;
+    QTest::newRow("lab 2/9: 8 check bits")
+        << 2 << 9 << QStringList { "Формируется 8 бит" } << false;
+    QTest::newRow("lab 2/9: 16 bits with a wrong one")
+        << 2 << 9 << QStringList { "Формируется 16 бит", "Переменная величина" } << false;
+    QTest::newRow("lab 2/9: nothing ticked") << 2 << 9 << QStringList() << false;
+    QTest::newRow("lab 4/15: the text only was mended")
+        << 4 << 15 << QStringList { "Игнорируются" } << true;
+    QTest::newRow("lab 4/15: a wrong variant")
+        << 4 << 15 << QStringList { "Сохраняются прежними" } << false;
+}
+
+void TestRunTest::judgeMendedChoice()
+{
+    QFETCH(int, lab);
+    QFETCH(int, pos);
+    QFETCH(QStringList, ticked);
+    QFETCH(bool, right);
+    const vopr& v = BankForLab(lab)->at(std::size_t(pos));
+    Flags flags {};
+    for (const QString& text : ticked) {
+        const auto at = std::find(v.vari.begin(), v.vari.end(), text);
+        QVERIFY2(at != v.vari.end(), qPrintable(text));
+        flags[std::size_t(at - v.vari.begin())] = true;
+    }
+    QCOMPARE(::JudgeChoice(flags, v.verno), right);
 }
 
 void TestRunTest::chooseNextStep_data()
