@@ -25,24 +25,19 @@ TFormHello* FormHello = nullptr;
 
 namespace {
 
+// Where the lab selection window puts each lab's button, in the order of the labs.
 struct LabButton
 {
     const char* name;
-    const char16_t* caption;
-    const char16_t* title;
     QRect bounds;
 };
 
-constexpr std::array<LabButton, 4> kLabs { {
-    { "BitBtnLab1", u"1. Форматы сигнальных единиц", u"Форматы сигнальных единиц",
-        { 8, 104, 329, 33 } },
-    { "BitBtnLab2", u"2.   Вхождение в связь ", u"Процедура вхождения в связь (фазирование)",
-        { 56, 152, 313, 33 } },
-    { "BitBtnLab3", u"3.  Метод ПЦП", u"Метод превентивного циклического повторения",
-        { 96, 200, 225, 33 } },
-    { "BitBtnLab4", u"4. Основной метод защиты от ошибок",
-        u" Основной (базовый) метод защиты от ошибок ", { 120, 248, 377, 33 } },
-} };
+constexpr std::array<LabButton, kLabCount> kLabButtons = std::to_array<LabButton>({
+    { "BitBtnLab1", { 8, 104, 329, 33 } },
+    { "BitBtnLab2", { 56, 152, 313, 33 } },
+    { "BitBtnLab3", { 96, 200, 225, 33 } },
+    { "BitBtnLab4", { 120, 248, 377, 33 } },
+});
 
 constexpr quint32 kTitleColor = 4227327; // orange, RGB FF8040
 constexpr quint32 kButtonColor = 4194432; // plum, RGB 800040
@@ -88,9 +83,11 @@ constexpr ui::ControlRow LabRow(const char* name, std::u16string_view caption, Q
         .make = MakeEnterButton };
 }
 
-constexpr ui::ControlRow LabRow(const LabButton& lab)
+// The button of lab `nomer`.
+constexpr ui::ControlRow LabButtonRow(int nomer)
 {
-    return LabRow(lab.name, lab.caption, lab.bounds);
+    const LabButton& place = kLabButtons[std::size_t(nomer - 1)];
+    return LabRow(place.name, kLabs[std::size_t(nomer - 1)].button, place.bounds);
 }
 
 constexpr ui::ControlRow Background(const char* name, QRect bounds, const char* parent)
@@ -134,7 +131,7 @@ constexpr ui::ControlRow Edit(const char* name, QRect bounds, std::u16string_vie
 
 constexpr ui::FontDesign kNumberFont { "Arial", 21, ui::Bold };
 
-constexpr std::array<ui::ControlRow, 22> kControls { {
+constexpr std::array<ui::ControlRow, 6> kUnderLabs { {
     // The lab choice.
     { .name = "GroupBoxLabs",
         .kind = ControlKind::Panel,
@@ -171,10 +168,9 @@ constexpr std::array<ui::ControlRow, 22> kControls { {
         .accessibleName = u"Рисунок: сеть сигнализации",
         .description = u"Пара транзитных пунктов, к которым подключены четыре сигнальных пункта",
         .parent = "GroupBoxLabs" },
-    LabRow(kLabs[0]),
-    LabRow(kLabs[1]),
-    LabRow(kLabs[2]),
-    LabRow(kLabs[3]),
+} };
+
+constexpr std::array<ui::ControlRow, 12> kOverLabs { {
     LabRow("BitBtnLab5", u"Выход", { 192, 296, 249, 33 }),
     // The registration: shown, the panel lies over the lab buttons, which are then neither
     // reached by keys nor there for a screen reader.
@@ -225,6 +221,9 @@ constexpr std::array<ui::ControlRow, 22> kControls { {
         .parent = "GroupBoxHello" },
 } };
 
+constexpr auto kControls
+    = ui::JoinRows(kUnderLabs, ui::NumberedRows<kLabCount>(LabButtonRow), kOverLabs);
+
 constexpr ui::WindowDesign kDesign {
     .name = "FormHello",
     .caption = u"Здравствуйте !",
@@ -243,21 +242,18 @@ const ui::WindowDesign& FormHelloDesign()
     return kDesign;
 }
 
-QString LabTitle(int n)
-{
-    return QString::fromUtf16(kLabs.at(std::size_t(n - 1)).title);
-}
-
 TFormHello::TFormHello(QWidget* parent)
     : ui::Form(parent)
 {
     ui::BuildWindow(this, kDesign);
     const auto button = [this](const char* name) { return ui::Control<QPushButton>(this, name); };
     GroupBoxLabs = ui::Control<QGroupBox>(this, "GroupBoxLabs");
-    BitBtnLab1 = button("BitBtnLab1");
-    BitBtnLab2 = button("BitBtnLab2");
-    BitBtnLab3 = button("BitBtnLab3");
-    BitBtnLab4 = button("BitBtnLab4");
+    for (std::size_t i = 0; i < LabButtons.size(); ++i)
+        LabButtons[i] = button(kLabButtons[i].name);
+    BitBtnLab1 = LabButtons[0];
+    BitBtnLab2 = LabButtons[1];
+    BitBtnLab3 = LabButtons[2];
+    BitBtnLab4 = LabButtons[3];
     BitBtnLab5 = button("BitBtnLab5");
     GroupBoxHello = ui::Control<QGroupBox>(this, "GroupBoxHello");
     LabelCaption = ui::Control<QLabel>(this, "LabelCaption");
@@ -266,16 +262,16 @@ TFormHello::TFormHello(QWidget* parent)
     EditGroup = ui::Control<QLineEdit>(this, "EditGroup");
     BBStart = button("BBStart");
 
-    const std::array<QPushButton*, 4> labs { BitBtnLab1, BitBtnLab2, BitBtnLab3, BitBtnLab4 };
-    for (int n = 1; n <= 4; ++n)
-        connect(labs[std::size_t(n - 1)], &QPushButton::clicked, this, [this, n] { ChooseLab(n); });
+    for (int n = 1; n <= kLabCount; ++n) {
+        connect(LabButtons[std::size_t(n - 1)], &QPushButton::clicked, this,
+            [this, n] { ChooseLab(n); });
+    }
     connect(BitBtnLab5, &QPushButton::clicked, this, &TFormHello::BitBtnLab5Click);
     connect(BBStart, &QPushButton::clicked, this, &TFormHello::BBStartClick);
 
-    setTabOrder(BitBtnLab1, BitBtnLab2);
-    setTabOrder(BitBtnLab2, BitBtnLab3);
-    setTabOrder(BitBtnLab3, BitBtnLab4);
-    setTabOrder(BitBtnLab4, BitBtnLab5);
+    for (std::size_t i = 1; i < LabButtons.size(); ++i)
+        setTabOrder(LabButtons[i - 1], LabButtons[i]);
+    setTabOrder(LabButtons.back(), BitBtnLab5);
     setTabOrder(BitBtnLab5, EditSoname);
     setTabOrder(EditSoname, EditGroup);
     setTabOrder(EditGroup, BBStart);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "banks/Labs.h"
 #include "ui/Form.h"
+
+#include <array>
 
 class QGroupBox;
 class QLabel;
@@ -24,7 +27,9 @@ public:
     QPushButton* BitBtnLab2 = nullptr;
     QPushButton* BitBtnLab3 = nullptr;
     QPushButton* BitBtnLab4 = nullptr;
-    QPushButton* BitBtnLab5 = nullptr;
+    QPushButton* BitBtnLab5 = nullptr; // "Выход"
+    // The lab buttons in the order of the labs; the first four are the ones named above.
+    std::array<QPushButton*, kLabCount> LabButtons {};
     QGroupBox* GroupBoxHello = nullptr;
     QLabel* LabelCaption = nullptr;
     QLabel* LabelNomer = nullptr;
@@ -45,6 +50,3 @@ protected:
 extern TFormHello* FormHello;
 
 const ui::WindowDesign& FormHelloDesign();
-
-// The lab titles of the lab buttons, "1" to "4" in order.
-QString LabTitle(int n);

@@ -1,6 +1,6 @@
 #include "LmsExportCommand.h"
 
-#include "Labs_Hello.h"
+#include "banks/Labs.h"
 #include "export/LmsExport.h"
 
 #include <QApplication>
@@ -10,11 +10,11 @@
 
 namespace {
 
-std::array<lms::LabBank, 4> Labs()
+std::array<lms::LabBank, kLabCount> Labs()
 {
-    std::array<lms::LabBank, 4> labs;
-    for (int n = 1; n <= 4; ++n)
-        labs[std::size_t(n - 1)] = { n, LabTitle(n), BankForLab(n) };
+    std::array<lms::LabBank, kLabCount> labs;
+    for (const LabRow& lab : kLabs)
+        labs[std::size_t(lab.nomer - 1)] = { lab.nomer, LabTitle(lab.nomer), lab.bank };
     return labs;
 }
 

@@ -24,11 +24,6 @@ TFormMenu* FormMenu = nullptr;
 
 namespace {
 
-// The pages of labs "1".."4": their captions, which name the window and the page.
-constexpr std::array<std::u16string_view, 4> kCaptions { u"Форматы сигнальных единиц",
-    u"Фазирование", u"Метод превентивного циклического повторения",
-    u"Основной (базовый) метод защиты от ошибок" };
-
 struct ToolEntry
 {
     const char* name;
@@ -182,34 +177,31 @@ QWidget* MakePageBox(QWidget* parent, const ui::ControlRow& row)
     return box;
 }
 
-constexpr quint32 kPageColor = 12040191; // pink, RGB FFB7B7
-constexpr quint32 kBasePageColor = 12171775; // pink, RGB FFB9B9
-
-// The page has the focus when the window opens: a screen reader says which it is.
-constexpr ui::ControlRow Page(const char* name, QSize size, quint32 color, std::size_t lab)
+// The page has the focus when the window opens: a screen reader says which it is, by the
+// caption of its lab.
+constexpr ui::ControlRow PageRow(int nomer)
 {
-    return { .name = name,
+    const theory::LabPage& page = theory::kLabPages[std::size_t(nomer - 1)];
+    return { .name = page.box,
         .kind = ui::ControlKind::ScrollBox,
-        .bounds = QRect(QPoint(6, 48), size),
+        .bounds = QRect(QPoint(6, 48), page.size),
         .anchors = ui::kAllSides,
-        .background = color,
+        .background = page.color,
         .flags = ui::Hidden,
-        .accessibleName = kCaptions[lab - 1],
+        .accessibleName = kLabs[std::size_t(nomer - 1)].theoryCaption,
         .make = MakePageBox };
 }
 
-constexpr std::array<ui::ControlRow, 5> kControls { {
+constexpr std::array<ui::ControlRow, 1> kToolBar { {
     { .name = "ToolBar1",
         .kind = ui::ControlKind::ToolBar,
         .bounds = { 0, 0, 531, 48 },
         .anchors = ui::Anchors(ui::Anchor::Left) | ui::Anchor::Top | ui::Anchor::Right,
         .font = ui::FontDesign { "Arial", 13, ui::Bold },
         .make = MakeToolBar },
-    Page("ScrollBoxSU", { 517, 306 }, kPageColor, 1),
-    Page("ScrollBoxFasir", { 517, 305 }, kPageColor, 2),
-    Page("ScrollBoxPCP", { 518, 305 }, kPageColor, 3),
-    Page("ScrollBoxBase", { 517, 305 }, kBasePageColor, 4),
 } };
+
+constexpr auto kControls = ui::JoinRows(kToolBar, ui::NumberedRows<kLabCount>(PageRow));
 
 constexpr ui::WindowDesign kDesign {
     .name = "FormMenu",
@@ -223,11 +215,6 @@ constexpr ui::WindowDesign kDesign {
 };
 
 } // namespace
-
-QString TheoryCaption(int n)
-{
-    return ui::Text(kCaptions.at(std::size_t(n - 1)));
-}
 
 const ui::WindowDesign& FormMenuDesign()
 {
@@ -245,10 +232,12 @@ TFormMenu::TFormMenu(QWidget* parent)
     ToolButton3 = tool("ToolButton3");
     ToolButton4 = tool("ToolButton4");
     ToolButton5 = tool("ToolButton5");
-    ScrollBoxSU = ui::Control<QScrollArea>(this, "ScrollBoxSU");
-    ScrollBoxFasir = ui::Control<QScrollArea>(this, "ScrollBoxFasir");
-    ScrollBoxPCP = ui::Control<QScrollArea>(this, "ScrollBoxPCP");
-    ScrollBoxBase = ui::Control<QScrollArea>(this, "ScrollBoxBase");
+    for (std::size_t i = 0; i < m_pages.size(); ++i)
+        m_pages[i] = ui::Control<QScrollArea>(this, theory::kLabPages[i].box);
+    ScrollBoxSU = m_pages[0];
+    ScrollBoxFasir = m_pages[1];
+    ScrollBoxPCP = m_pages[2];
+    ScrollBoxBase = m_pages[3];
     connect(ToolButton2, &QToolButton::clicked, this, &TFormMenu::ToolButton2Click);
     connect(ToolButton3, &QToolButton::clicked, this, &TFormMenu::ToolButton3Click);
     connect(ToolButton4, &QToolButton::clicked, this, &TFormMenu::ToolButton4Click);
@@ -276,11 +265,10 @@ void TFormMenu::showEvent(QShowEvent* event)
 
 void TFormMenu::FormActivate()
 {
-    const std::array<QScrollArea*, 4> pages = Pages();
-    for (int n = 1; n <= 4; ++n) {
+    for (int n = 1; n <= kLabCount; ++n) {
         if (Run().Nomer != n)
             continue;
-        QScrollArea* page = pages[std::size_t(n - 1)];
+        QScrollArea* page = m_pages[std::size_t(n - 1)];
         page->show();
         setWindowTitle(TheoryCaption(n));
         page->verticalScrollBar()->setValue(0);

@@ -34,11 +34,8 @@ public:
     // The pages' contents, built into the four scroll boxes.
     std::unique_ptr<theory::TheoryPages> Theory;
 
-    // The page of lab "1".."4", in that order.
-    std::array<QScrollArea*, 4> Pages() const
-    {
-        return { ScrollBoxSU, ScrollBoxFasir, ScrollBoxPCP, ScrollBoxBase };
-    }
+    // The page of each lab, in the order of the labs; the first four are the ones named above.
+    const std::array<QScrollArea*, kLabCount>& Pages() const { return m_pages; }
 
     void FormActivate();
     void ToolButton2Click();
@@ -48,11 +45,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    std::array<QScrollArea*, kLabCount> m_pages {};
 };
 
 extern TFormMenu* FormMenu;
 
 const ui::WindowDesign& FormMenuDesign();
-
-// The caption of the theory window for lab "1".."4".
-QString TheoryCaption(int n);

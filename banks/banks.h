@@ -24,13 +24,13 @@ struct vopr
 inline constexpr int BankSize = 54;
 using Bank = std::array<vopr, BankSize>;
 
-// The fixed banks of labs 1 to 4; never written to.
+// The fixed banks of labs 1 to 4 (the rows of banks/Labs.h name them); never written to.
 extern const Bank VoprosyLab1;
 extern const Bank VoprosyLab2;
 extern const Bank VoprosyLab3;
 extern const Bank VoprosyLab4;
 
-// The bank of lab 1 to 4; nullptr for any other number.
+// The bank of lab `nomer`; nullptr for a number no lab has.
 const Bank* BankForLab(int nomer);
 
 enum class VoprKind { PlainTyped, TypedWithImage, TypedWithAnima, Choice };

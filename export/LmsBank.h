@@ -11,7 +11,7 @@ namespace lms {
 
 struct LabBank
 {
-    int number = 0; // 1 to 4
+    int number = 0; // the lab's number
     QString title; // the lab's title, as the program shows it
     const Bank* bank = nullptr;
 };

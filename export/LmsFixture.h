@@ -5,6 +5,7 @@
 // Latin look-alike letters, and a short-answer wildcard.
 
 #include "LmsBank.h"
+#include "banks/Labs.h"
 
 #include <array>
 
@@ -58,17 +59,12 @@ inline lms::LabBank Lab()
     return { 9, u" Lab / with {special} : title "_s, &Bank() };
 }
 
-// Labs 1 to 4 with the program's titles, and the fixture as lab 9.
-inline const lms::LabBank& LabOrFixture(int n)
+// The program's labs with their titles, and the fixture as lab 9.
+inline lms::LabBank LabOrFixture(int n)
 {
-    static const std::array<lms::LabBank, 5> labs { {
-        { 1, u"Форматы сигнальных единиц"_s, &VoprosyLab1 },
-        { 2, u"Процедура вхождения в связь (фазирование)"_s, &VoprosyLab2 },
-        { 3, u"Метод превентивного циклического повторения"_s, &VoprosyLab3 },
-        { 4, u" Основной (базовый) метод защиты от ошибок "_s, &VoprosyLab4 },
-        Lab(),
-    } };
-    return labs.at(n == 9 ? 4 : std::size_t(n - 1));
+    if (n == 9)
+        return Lab();
+    return { n, LabTitle(n), BankForLab(n) };
 }
 
 } // namespace fixture

@@ -12,7 +12,7 @@ struct TestRunState
 {
     // The lab attempt, as values: the windows that read it need not reach the one that holds
     // its controls.
-    int Nomer = 0; // the lab chosen, 1 to 4; 0 until one is
+    int Nomer = 0; // the lab chosen, 1 to kLabCount; 0 until one is
     QString Caption; // the lab's title, as the lab selection window shows it
     QString Soname; // surname as typed, in upper case, untrimmed
     QString Group; // group as typed, in upper case, untrimmed

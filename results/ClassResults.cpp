@@ -251,9 +251,9 @@ QList<LabAnalysis> ItemAnalysis(const QList<Record>& records)
         int results = 0;
         std::array<Sums, BankSize> items {};
     };
-    std::array<Lab, 4> labs {};
+    std::array<Lab, kLabCount> labs {};
     for (const Record& r : records) {
-        if (r.lab < 1 || r.lab > 4)
+        if (!FindLab(r.lab))
             continue;
         Lab& lab = labs[std::size_t(r.lab - 1)];
         ++lab.results;
@@ -276,7 +276,7 @@ QList<LabAnalysis> ItemAnalysis(const QList<Record>& records)
     }
 
     QList<LabAnalysis> out;
-    for (int n = 1; n <= 4; ++n) {
+    for (int n = 1; n <= kLabCount; ++n) {
         const Lab& lab = labs[std::size_t(n - 1)];
         if (lab.results == 0)
             continue;

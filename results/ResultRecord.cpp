@@ -210,7 +210,7 @@ ReadResult FromJson(const QByteArray& json)
     Record r;
     r.surname = f.Text("surname");
     r.group = f.Text("group");
-    r.lab = f.Whole("lab", 1, 4);
+    r.lab = f.Whole("lab", 1, kLabCount);
     r.labTitle = f.Text("labTitle");
     r.asked = f.Whole("asked", 0, BankSize);
     r.right = f.Whole("right", 0, BankSize);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "banks/banks.h"
+#include "banks/Labs.h"
 
 #include <QDateTime>
 #include <QList>
@@ -29,7 +29,7 @@ struct Record
 {
     QString surname;
     QString group;
-    int lab = 0; // 1 to 4
+    int lab = 0; // 1 to kLabCount
     QString labTitle;
     int asked = 0;
     int right = 0;

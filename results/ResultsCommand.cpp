@@ -1,6 +1,7 @@
 #include "ResultsCommand.h"
 
 #include "ClassResults.h"
+#include "banks/Labs.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -20,6 +21,17 @@ int Fail(const QString& message, int status)
     return status;
 }
 
+// The labs' numbers as a sentence says them: "1, 2, 3 or 4".
+QString LabNumbers()
+{
+    QStringList numbers;
+    for (const LabRow& lab : kLabs)
+        numbers.append(QString::number(lab.nomer));
+    const QString last = numbers.takeLast();
+    return numbers.isEmpty() ? last
+                             : numbers.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
 } // namespace
 
 int RunResultsCommand(int argc, char* argv[])
@@ -33,7 +45,7 @@ int RunResultsCommand(int argc, char* argv[])
     const QCommandLineOption questionsOption(QStringLiteral("questions"),
         QStringLiteral("Print the item analysis of each lab instead of the class table."));
     const QCommandLineOption labOption(QStringLiteral("lab"),
-        QStringLiteral("Only the results of lab N (1 to 4)."), QStringLiteral("N"));
+        QStringLiteral("Only the results of lab N (1 to %1).").arg(kLabCount), QStringLiteral("N"));
     const QCommandLineOption groupOption(QStringLiteral("group"),
         QStringLiteral("Only the results of group G."), QStringLiteral("G"));
     parser.setApplicationDescription(QStringLiteral(
@@ -57,8 +69,8 @@ int RunResultsCommand(int argc, char* argv[])
     if (parser.isSet(labOption)) {
         bool ok = false;
         filter.lab = parser.value(labOption).toInt(&ok);
-        if (!ok || filter.lab < 1 || filter.lab > 4)
-            return Fail(QStringLiteral("--lab takes 1, 2, 3 or 4"), 2);
+        if (!ok || !FindLab(filter.lab))
+            return Fail(QStringLiteral("--lab takes %1").arg(LabNumbers()), 2);
     }
     filter.group = parser.value(groupOption).trimmed();
 

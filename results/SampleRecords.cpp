@@ -1,5 +1,7 @@
 #include "SampleRecords.h"
 
+#include "quiz/Grade.h"
+
 #include <QRandomGenerator>
 #include <algorithm>
 #include <numeric>
@@ -29,9 +31,7 @@ Record SampleRecord(const QString& surname, const QString& group, int lab, const
         r.answers.append(a);
     }
     r.wrong = r.asked - r.right;
-    // The grading rule: 90 % and above "5", above 80 "4", 66 up to 80 "3", below that "2".
-    const double percent = r.asked ? r.right * 100.0 / r.asked : 0;
-    r.grade = percent >= 90 ? "5" : percent > 80 ? "4" : percent >= 66 ? "3" : "2";
+    r.grade = ComputeGrade(r.right, r.wrong).grade;
     const int shown = int(seconds * 0.8);
     r.shownTime = QStringLiteral("%1:%2").arg(shown / 60).arg(shown % 60);
     r.elapsedSeconds = seconds;
@@ -45,7 +45,7 @@ Record SampleRecord(const QString& surname, const QString& group, int lab, const
 Record RandomRecord(quint32 seed, double share)
 {
     QRandomGenerator random(seed);
-    const int lab = 1 + int(random.bounded(4));
+    const int lab = 1 + int(random.bounded(kLabCount));
     QList<int> indices(BankSize - 1);
     std::iota(indices.begin(), indices.end(), 1);
     std::shuffle(indices.begin(), indices.end(), random);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LabPages.h"
 #include "canvas/Chart.h"
 #include "ui/Anchors.h"
 #include "ui/Colors.h"
@@ -57,10 +58,9 @@ struct ControlDesign
     Handler click = nullptr; // surfaces and buttons
 };
 
+// A page's content; its scroll box is the lab's row of kLabPages.
 struct PageDesign
 {
-    const char* box; // object name of the scroll box
-    quint32 color;
     std::span<const ControlDesign> controls; // in creation order
     const char* reference; // the text block whose width chooses the layout
     int threshold; // the large layout from this width on
@@ -69,15 +69,10 @@ struct PageDesign
     std::optional<quint32> scrollBarColor = std::nullopt;
 };
 
-const PageDesign& PageSU();
-const PageDesign& PageFasir();
-const PageDesign& PagePCP();
-const PageDesign& PageBase();
-
-// The pages of labs 1 to 4, in that order.
-inline std::array<const PageDesign*, 4> AllPages()
+// The page of lab `nomer`, 1 to kLabCount.
+inline const PageDesign& PageOf(int nomer)
 {
-    return { &PageSU(), &PageFasir(), &PagePCP(), &PageBase() };
+    return kLabPages.at(std::size_t(nomer - 1)).design();
 }
 
 // The line grid of text blocks: 13 px for the compact sizes (8 and 9 pt), 20 px for 12 pt. The

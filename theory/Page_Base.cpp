@@ -62,8 +62,6 @@ constexpr std::u16string_view kMemo16[] = {
 
 // clang-format on
 
-constexpr quint32 kPage = 12171775; // 0x00BBGGRR: pale pink, RGB FFB9B9
-
 constexpr canvas::ChartBackdrop kChartBaseBackdrop {
     .panelColor = 15263976, // light grey, RGB E8E8E8
     .backWallColor = std::nullopt,
@@ -118,8 +116,6 @@ constexpr ui::LayoutRow kLayout[] = {
 };
 
 constexpr PageDesign kPageBase {
-    .box = "ScrollBoxBase",
-    .color = kPage,
     .controls = kControls,
     .reference = "Memo16",
     .threshold = 600,

@@ -195,7 +195,6 @@ constexpr std::u16string_view kMemo13[] = {
 
 // clang-format on
 
-constexpr quint32 kPage = 12040191; // 0x00BBGGRR: pale pink, RGB FFB7B7
 constexpr FontDesign kText { "MS Sans Serif", 11 };
 constexpr FontDesign kButton { "MS Sans Serif", 11, ui::Bold };
 
@@ -313,8 +312,6 @@ constexpr ui::LayoutRow kLayout[] = {
 };
 
 constexpr PageDesign kPageFasir {
-    .box = "ScrollBoxFasir",
-    .color = kPage,
     .controls = kControls,
     .reference = "Memo12",
     .threshold = 500,

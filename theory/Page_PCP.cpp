@@ -46,8 +46,6 @@ constexpr std::u16string_view kMemo15[] = {
 
 // clang-format on
 
-constexpr quint32 kPage = 12040191; // 0x00BBGGRR: pale pink, RGB FFB7B7
-
 constexpr canvas::ChartBackdrop kChartPCPBackdrop {
     .panelColor = 15658734, // light grey, RGB EEEEEE
     .backWallColor = std::nullopt,
@@ -103,8 +101,6 @@ constexpr ui::LayoutRow kLayout[] = {
 };
 
 constexpr PageDesign kPagePCP {
-    .box = "ScrollBoxPCP",
-    .color = kPage,
     .controls = kControls,
     .reference = "Memo15",
     .threshold = 600,

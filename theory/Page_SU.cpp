@@ -143,7 +143,6 @@ constexpr std::u16string_view kMemo11[] = {
 
 // clang-format on
 
-constexpr quint32 kPage = 12040191; // 0x00BBGGRR: pale pink, RGB FFB7B7
 constexpr FontDesign kText { "MS Sans Serif", 12 };
 
 constexpr ControlDesign Memo(const char* name, QRect bounds, Lines lines)
@@ -273,8 +272,6 @@ constexpr ui::LayoutRow kLayout[] = {
 };
 
 constexpr PageDesign kPageSU {
-    .box = "ScrollBoxSU",
-    .color = kPage,
     .controls = kControls,
     .reference = "Memo1",
     .threshold = 500,

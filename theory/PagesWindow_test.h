@@ -28,23 +28,14 @@ public:
     PagesWindow()
     {
         resize(kInitialClient);
-        struct Box
-        {
-            const char* name;
-            QSize size;
-        };
-        constexpr Box kBoxes[]
-            = { { "ScrollBoxSU", { 517, 306 } }, { "ScrollBoxFasir", { 517, 305 } },
-                  { "ScrollBoxPCP", { 518, 305 } }, { "ScrollBoxBase", { 517, 305 } } };
-        const std::array<const PageDesign*, 4> designs = AllPages();
-        for (std::size_t i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < kLabPages.size(); ++i) {
             auto* box = new QScrollArea(this);
-            box->setObjectName(QLatin1String(kBoxes[i].name));
+            box->setObjectName(QLatin1String(kLabPages[i].box));
             box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             box->setWidgetResizable(false);
             box->setWidget(new QWidget);
-            ui::SetBackgroundColor(box->viewport(), designs[i]->color);
-            ui::SetBounds(box, QRect(QPoint(6, 48), kBoxes[i].size), ui::kAllSides);
+            ui::SetBackgroundColor(box->viewport(), kLabPages[i].color);
+            ui::SetBounds(box, QRect(QPoint(6, 48), kLabPages[i].size), ui::kAllSides);
             box->hide();
             m_boxes[i] = box;
         }
@@ -53,12 +44,13 @@ public:
 
     QScrollArea* Box(int lab) const { return m_boxes.at(std::size_t(lab - 1)); }
     TheoryPages& Pages() const { return *m_pages; }
-    const PageDesign& Design(int lab) const { return *AllPages().at(std::size_t(lab - 1)); }
+    const PageDesign& Design(int lab) const { return PageOf(lab); }
+    quint32 Color(int lab) const { return kLabPages.at(std::size_t(lab - 1)).color; }
 
     // Shows the window with lab n's page, as the theory window does for the chosen lab.
     void ShowLab(int lab)
     {
-        for (int n = 1; n <= 4; ++n)
+        for (int n = 1; n <= kLabCount; ++n)
             Box(n)->setVisible(n == lab);
         show();
         // The scroll bar comes with the posted layout of the shown box.
@@ -81,7 +73,7 @@ public:
     }
 
 private:
-    std::array<QScrollArea*, 4> m_boxes {};
+    std::array<QScrollArea*, kLabCount> m_boxes {};
     std::unique_ptr<TheoryPages> m_pages;
 };
 

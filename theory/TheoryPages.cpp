@@ -109,12 +109,12 @@ bool Underneath(Kind kind)
 
 } // namespace
 
-TheoryPages::TheoryPages(const std::array<QScrollArea*, 4>& boxes)
+TheoryPages::TheoryPages(const std::array<QScrollArea*, kLabCount>& boxes)
 {
-    const std::array<const PageDesign*, 4> designs = AllPages();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        Q_ASSERT(boxes[i]->objectName() == QLatin1String(designs[i]->box));
-        m_pages[i].design = designs[i];
+        Q_ASSERT(boxes[i]->objectName() == QLatin1String(kLabPages[i].box));
+        m_pages[i].design = &kLabPages[i].design();
+        m_pages[i].color = kLabPages[i].color;
         m_pages[i].box = boxes[i];
         Build(m_pages[i]);
     }
@@ -189,7 +189,7 @@ void TheoryPages::Build(Page& page)
 QWidget* TheoryPages::Make(const Page& page, const ControlDesign& c)
 {
     QWidget* parent = page.content;
-    const quint32 pageColor = page.design->color;
+    const quint32 pageColor = page.color;
     switch (c.kind) {
     case Kind::Title: {
         const unsigned flags

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theory/LabPages.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QScrollArea>
@@ -16,14 +18,14 @@ namespace theory {
 struct ControlDesign;
 struct PageDesign;
 
-// The four theory pages of the theory window, built into its scroll boxes from their content
+// The theory pages of the theory window, built into its scroll boxes from their content
 // tables, with the pages' resize handlers and the handlers of their surfaces and buttons.
 class TheoryPages : public QObject
 {
     Q_OBJECT
 public:
-    // `boxes`: the empty scroll boxes of labs 1 to 4, in that order.
-    explicit TheoryPages(const std::array<QScrollArea*, 4>& boxes);
+    // `boxes`: the empty scroll boxes of the labs, in the order of the labs.
+    explicit TheoryPages(const std::array<QScrollArea*, kLabCount>& boxes);
     ~TheoryPages() override;
 
     // Size changes of the pages: back to the top, then the compact or the large layout by the
@@ -56,7 +58,7 @@ public:
     QPushButton* BBPCP = nullptr;
     QPushButton* BBBase = nullptr;
 
-    // The content widget of lab n's page (1..4), which holds its controls.
+    // The content widget of lab n's page (1..kLabCount), which holds its controls.
     QWidget* Content(int lab) const;
 
     // The width of lab n's page content at the design size of its box: the box less its frame and
@@ -70,6 +72,7 @@ private:
     struct Page
     {
         const PageDesign* design = nullptr;
+        quint32 color = 0; // the page's, behind its titles and texts
         QPointer<QScrollArea> box;
         QPointer<QWidget> content;
         int designWidth = 0; // the content width the controls' bounds are given for
@@ -85,7 +88,7 @@ private:
     void FollowViewport(Page& page);
     void FitContentHeight(Page& page);
 
-    std::array<Page, 4> m_pages;
+    std::array<Page, kLabCount> m_pages;
 };
 
 } // namespace theory

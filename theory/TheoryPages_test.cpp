@@ -551,14 +551,14 @@ void TheoryPagesTest::headingsOverTheirEmptyLines()
     const QStringList lines = text->Lines();
     for (int n = first; n <= last; ++n)
         QVERIFY2(lines[n - 1].trimmed().isEmpty(), qPrintable(QStringLiteral("line %1").arg(n)));
-    const auto [top, bottom] = InkRows(edit, window.Design(lab).color);
+    const auto [top, bottom] = InkRows(edit, window.Color(lab));
     QVERIFY(top >= edit->y());
     QVERIFY2(top >= text->y() + (first - 1) * lineHeight, qPrintable(QString::number(top)));
     QVERIFY2(bottom < text->y() + last * lineHeight, qPrintable(QString::number(bottom)));
     QVERIFY(StackIndex(edit) > StackIndex(text));
     // Its box may reach into the line under the run, but hides nothing of it.
     const QRect next(edit->x(), text->y() + last * lineHeight, edit->width(), lineHeight);
-    QVERIFY(HidesNothing(edit, next, window.Design(lab).color));
+    QVERIFY(HidesNothing(edit, next, window.Color(lab)));
 }
 
 // In the large layout Memo5 reaches 7 pixels into Memo3 and lies above it; Memo3's first line
@@ -573,11 +573,11 @@ void TheoryPagesTest::overlappingBlockHidesNoText()
     QCOMPARE(memo5->geometry().bottom() + 1 - memo3->y(), 7);
     QVERIFY(StackIndex(memo5) > StackIndex(memo3));
     const QRect firstLine(memo5->x(), memo3->y(), memo5->width(), memo3->LineHeight());
-    const QImage shown = PageArea(window.Pages().Content(1), firstLine, window.Design(1).color);
+    const QImage shown = PageArea(window.Pages().Content(1), firstLine, window.Color(1));
     QImage blank(shown.size(), shown.format());
-    blank.fill(ui::ColorFromBgr(window.Design(1).color));
+    blank.fill(ui::ColorFromBgr(window.Color(1)));
     QVERIFY2(shown != blank, "Memo3's first line shows there");
-    QVERIFY(HidesNothing(memo5, firstLine, window.Design(1).color));
+    QVERIFY(HidesNothing(memo5, firstLine, window.Color(1)));
 }
 
 void TheoryPagesTest::surfacesJustBelowTheirText_data()
@@ -792,9 +792,8 @@ void TheoryPagesTest::pictureCutEquallyWhenNarrow()
             (picture->width() - natural.width()) / 2, (picture->height() - natural.height()) / 2);
         QVERIFY(std::abs(origin.x() * 2 + natural.width() - picture->width()) <= 1);
         QString where;
-        QVERIFY2(Matches(Shown(picture, window.Design(1).color),
-                     Natural(picture, window.Design(1).color), origin,
-                     ui::ColorFromBgr(window.Design(1).color), &where),
+        QVERIFY2(Matches(Shown(picture, window.Color(1)), Natural(picture, window.Color(1)), origin,
+                     ui::ColorFromBgr(window.Color(1)), &where),
             qPrintable(QLatin1String(name) + QLatin1Char(' ') + where));
     }
 }
@@ -811,9 +810,8 @@ void TheoryPagesTest::pictureWholeAndCentredWhenWide()
         (picture->width() - natural.width()) / 2, (picture->height() - natural.height()) / 2);
     QVERIFY(origin.x() > 100);
     QString where;
-    QVERIFY2(
-        Matches(Shown(picture, window.Design(1).color), Natural(picture, window.Design(1).color),
-            origin, ui::ColorFromBgr(window.Design(1).color), &where),
+    QVERIFY2(Matches(Shown(picture, window.Color(1)), Natural(picture, window.Color(1)), origin,
+                 ui::ColorFromBgr(window.Color(1)), &where),
         qPrintable(where));
 }
 

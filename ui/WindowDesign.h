@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -91,6 +93,26 @@ struct WindowDesign
     unsigned borderIcons = 0; // BorderIcon bits; 0 is the close box alone
     std::span<const ControlRow> controls {};
 };
+
+// One table of rows from its pieces, in order: for a window some of whose rows are made from
+// another table.
+template <std::size_t... N> constexpr auto JoinRows(const std::array<ControlRow, N>&... parts)
+{
+    std::array<ControlRow, (N + ...)> rows {};
+    std::size_t at = 0;
+    ((std::copy(parts.begin(), parts.end(), rows.begin() + std::ptrdiff_t(at)), at += N), ...);
+    return rows;
+}
+
+// The rows row(1) to row(N), in that order: a window's rows made one per row of another table.
+template <std::size_t N, typename MakeRow>
+constexpr std::array<ControlRow, N> NumberedRows(MakeRow row)
+{
+    std::array<ControlRow, N> rows {};
+    for (std::size_t i = 0; i < N; ++i)
+        rows[i] = row(int(i) + 1);
+    return rows;
+}
 
 // Sets the window's own properties from its design, then makes every control of it in table
 // order. A ui::Form takes the frame into account; any other window is frameless.
