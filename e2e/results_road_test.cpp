@@ -113,7 +113,7 @@ void ResultsRoadTest::road_data()
         << "папка не найдена"
         << "back before exit" << 0 << 1;
     QTest::newRow("read-only: kept, told, never lost silently") << 3 << "read-only"
-                                                                << "Permission denied"
+                                                                << "нет прав на запись в папку"
                                                                 << "" << 0 << 0;
 }
 

@@ -98,7 +98,7 @@ void ClassResultsTest::readLargeFolder()
     const QDateTime moment = QDateTime::currentDateTimeUtc();
     QStringList spoilt;
     for (int i = 0; i < 600; ++i) {
-        const QString name = ResultFileName(moment, "pc", 1, 1000 + i);
+        const QString name = ResultFileName(moment, "pc", 1, 1000 + i, quint64(i));
         const QByteArray json = ToJson(Three(QString::number(1000 + i), "G", { true, true, true }));
         WriteFile(dir.filePath(name), i % 97 == 5 ? json.left(100) : json);
         if (i % 97 == 5)

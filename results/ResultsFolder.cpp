@@ -1,14 +1,195 @@
 #include "ResultsFolder.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace results {
+
+namespace {
+
+constexpr mode_t kDefaultMode = 0644;
+// Names taken by others in a row before the save gives up: with 64 random bits in each name only
+// a hostile folder takes more than one.
+constexpr int kNameAttempts = 64;
+
+FileCalls& SystemCalls()
+{
+    static FileCalls calls;
+    return calls;
+}
+
+std::atomic<FileCalls*> g_calls { nullptr };
+
+FileCalls& Calls()
+{
+    FileCalls* calls = g_calls.load();
+    return calls ? *calls : SystemCalls();
+}
+
+QSettings* SystemSettings()
+{
+    const QString file = SystemConfigurationFile();
+    return file.isEmpty() ? nullptr : new QSettings(file, QSettings::IniFormat);
+}
+
+struct ReasonRow
+{
+    int error;
+    const char* why;
+};
+// What a student can make sense of, or pass on to the administrator.
+const std::array<ReasonRow, 15> kReasons { {
+    { ENOENT, "папка не найдена" },
+    { ENOTDIR, "это не папка" },
+    { EACCES, "нет прав на запись в папку" },
+    { EPERM, "нет прав на запись в папку" },
+    { EROFS, "папка открыта только для чтения" },
+    { ENOSPC, "на диске нет места" },
+    { EDQUOT, "исчерпана квота на диске" },
+    { EFBIG, "файл слишком велик для папки" },
+    { EIO, "ошибка ввода-вывода при записи" },
+    { ESTALE, "сетевая папка недоступна" },
+    { ETIMEDOUT, "сетевая папка не отвечает" },
+    { EHOSTDOWN, "сетевая папка недоступна" },
+    { EHOSTUNREACH, "сетевая папка недоступна" },
+    { ENOTCONN, "сетевая папка недоступна" },
+    { EEXIST, "не удалось выбрать свободное имя файла" },
+} };
+
+// An open file of the folder, removed again unless the save is finished.
+class NewFile
+{
+public:
+    NewFile(int dir, QByteArray name, int fd)
+        : m_dir(dir)
+        , m_name(std::move(name))
+        , m_fd(fd)
+    {
+    }
+    ~NewFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_kept)
+            ::unlinkat(m_dir, m_name.constData(), 0);
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    // Writes, flushes to the disk and closes; errno is left as the failure set it.
+    bool Finish(const QByteArray& bytes, mode_t mode)
+    {
+        // The mode of the folder's files is the administrator's, not the student's umask.
+        if (::fchmod(m_fd, mode) != 0)
+            return false;
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n
+                = Calls().Write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n == 0)
+                    errno = ENOSPC;
+                return false;
+            }
+            done += n;
+        }
+        if (Calls().Fsync(m_fd) != 0)
+            return false;
+        struct stat st
+        {
+        };
+        if (::fstat(m_fd, &st) != 0)
+            return false;
+        if (st.st_size != bytes.size()) {
+            errno = EIO;
+            return false;
+        }
+        const int fd = m_fd;
+        m_fd = -1;
+        if (Calls().Close(fd) != 0)
+            return false;
+        m_kept = true;
+        return true;
+    }
+
+private:
+    int m_dir;
+    QByteArray m_name;
+    int m_fd;
+    bool m_kept = false;
+};
+
+class Folder
+{
+public:
+    explicit Folder(const QByteArray& path)
+        // O_PATH: a drop-box folder lets a student in and write, not list or read.
+        : m_fd(::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~Folder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    int Fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The new name's entry on the disk too, where the folder lets us open it; a drop-box does not,
+// and the file itself is already flushed then.
+void FlushFolder(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+int FileCalls::OpenAt(int dir, const char* name, int flags, mode_t mode)
+{
+    return ::openat(dir, name, flags, mode);
+}
+
+ssize_t FileCalls::Write(int fd, const void* data, size_t size)
+{
+    return ::write(fd, data, size);
+}
+
+int FileCalls::Fsync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int FileCalls::Close(int fd)
+{
+    return ::close(fd);
+}
+
+void UseFileCalls(FileCalls* calls)
+{
+    g_calls.store(calls);
+}
 
 QString SystemConfigurationFile()
 {
@@ -28,11 +209,25 @@ QString ConfiguredFolder()
     const QString fromEnvironment = qEnvironmentVariable("OKS7_RESULTS_DIR");
     if (qEnvironmentVariableIsSet("OKS7_RESULTS_DIR"))
         return fromEnvironment.trimmed();
-    const QString file = SystemConfigurationFile();
-    if (file.isEmpty())
-        return {};
-    const QSettings settings(file, QSettings::IniFormat);
-    return settings.value(QStringLiteral("Results/ResultsFolder")).toString().trimmed();
+    const std::unique_ptr<QSettings> settings(SystemSettings());
+    return settings ? settings->value(QStringLiteral("Results/ResultsFolder")).toString().trimmed()
+                    : QString();
+}
+
+mode_t FileModeFrom(const QString& text)
+{
+    bool ok = false;
+    const uint mode = text.trimmed().toUInt(&ok, 8);
+    if (!ok || (mode & ~0666u) != 0 || (mode & 0600u) != 0600u)
+        return kDefaultMode;
+    return mode_t(mode);
+}
+
+mode_t ConfiguredFileMode()
+{
+    const std::unique_ptr<QSettings> settings(SystemSettings());
+    return settings ? FileModeFrom(settings->value(QStringLiteral("Results/FileMode")).toString())
+                    : kDefaultMode;
 }
 
 QString SanitisedHost(const QString& host)
@@ -47,12 +242,23 @@ QString SanitisedHost(const QString& host)
     return name.isEmpty() ? QStringLiteral("unknown") : name;
 }
 
-QString ResultFileName(const QDateTime& utc, const QString& host, qint64 pid, int counter)
+QString ResultFileName(
+    const QDateTime& utc, const QString& host, qint64 pid, int counter, quint64 random)
 {
-    return QStringLiteral("oks7-%1-%2-%3-%4.json")
+    return QStringLiteral("oks7-%1-%2-%3-%4-%5.json")
         .arg(utc.toUTC().toString(QStringLiteral("yyyyMMddTHHmmss.zzzZ")), SanitisedHost(host))
         .arg(pid)
-        .arg(counter);
+        .arg(counter)
+        .arg(random, 16, 16, QLatin1Char('0'));
+}
+
+QString SaveFailureReason(int error)
+{
+    for (const ReasonRow& row : kReasons) {
+        if (row.error == error)
+            return QString::fromUtf8(row.why);
+    }
+    return QStringLiteral("ошибка записи (код %1)").arg(error);
 }
 
 ResultWriter::ResultWriter()
@@ -60,42 +266,48 @@ ResultWriter::ResultWriter()
 {
 }
 
-ResultWriter::ResultWriter(const QString& host, qint64 pid)
+ResultWriter::ResultWriter(const QString& host, qint64 pid, std::function<quint64()> random)
     : m_host(host)
     , m_pid(pid)
+    , m_random(random ? std::move(random) : [] { return QRandomGenerator::system()->generate64(); })
 {
 }
 
 SaveOutcome ResultWriter::Save(const Record& record, const QString& folder, const QDateTime& utc)
 {
-    const QDir dir(folder);
     SaveOutcome out;
-    out.path = dir.absolutePath();
-    const QFileInfo info(out.path);
-    if (!info.exists()) {
-        out.why = QStringLiteral("папка не найдена");
+    out.path = QFileInfo(folder).absoluteFilePath();
+    const QByteArray folderPath = QFile::encodeName(out.path);
+    const auto failed = [&out](int error) {
+        out.why = SaveFailureReason(error);
         return out;
-    }
-    if (!info.isDir()) {
-        out.why = QStringLiteral("это не папка");
-        return out;
-    }
-    QString path;
-    do
-        path = dir.absoluteFilePath(ResultFileName(utc, m_host, m_pid, ++m_counter));
-    while (QFileInfo::exists(path));
-
-    // The record appears under its name whole, by a rename, or not at all.
-    QSaveFile file(path);
+    };
+    const Folder dir(folderPath);
+    if (dir.Fd() < 0)
+        return failed(errno);
     const QByteArray json = ToJson(record);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
-        out.why = file.errorString();
-        file.cancelWriting();
+    const mode_t mode = ConfiguredFileMode();
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QString name = ResultFileName(utc, m_host, m_pid, ++m_counter, m_random());
+        const QByteArray encoded = QFile::encodeName(name);
+        // O_EXCL with O_NOFOLLOW: any entry at the name, a dangling link or a FIFO as much as
+        // someone's result, is left alone, and nothing is ever created through a link.
+        const int fd = Calls().OpenAt(dir.Fd(), encoded.constData(),
+            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == EEXIST || errno == EINTR)
+                continue;
+            return failed(errno);
+        }
+        NewFile file(dir.Fd(), encoded, fd);
+        if (!file.Finish(json, mode))
+            return failed(errno);
+        FlushFolder(folderPath);
+        out.saved = true;
+        out.path = out.path + u'/' + name;
         return out;
     }
-    out.saved = true;
-    out.path = path;
-    return out;
+    return failed(EEXIST);
 }
 
 } // namespace results

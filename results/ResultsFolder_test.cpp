@@ -1,5 +1,6 @@
 #include "ResultsFolder.h"
 #include "SampleRecords.h"
+#include "ScratchMounts.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +8,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimeZone>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace results;
@@ -63,6 +67,70 @@ struct ConfigFolders
     }
 };
 
+// The system's calls on the real write path, one of them failing as a sick disk or share would.
+class SickCalls : public FileCalls
+{
+public:
+    QString failing; // "write", "fsync", "close", "short", "nothing", "open"
+    int error = EIO;
+
+    int OpenAt(int dir, const char* name, int flags, mode_t mode) override
+    {
+        if (failing == u"open")
+            return Fail();
+        return FileCalls::OpenAt(dir, name, flags, mode);
+    }
+    ssize_t Write(int fd, const void* data, size_t size) override
+    {
+        if (failing == u"write")
+            return Fail();
+        if (failing == u"nothing")
+            return 0;
+        // A share that takes a few bytes at a time.
+        return FileCalls::Write(fd, data, failing == u"short" ? std::min<size_t>(size, 7) : size);
+    }
+    int Fsync(int fd) override
+    {
+        if (failing == u"fsync")
+            return Fail();
+        return FileCalls::Fsync(fd);
+    }
+    int Close(int fd) override
+    {
+        const int rc = FileCalls::Close(fd);
+        // As NFS does: the data is lost and only close() says so, the descriptor gone all the same.
+        if (failing == u"close")
+            return Fail();
+        return rc;
+    }
+
+private:
+    int Fail()
+    {
+        errno = error;
+        return -1;
+    }
+};
+
+struct ScopedCalls
+{
+    explicit ScopedCalls(FileCalls* calls) { UseFileCalls(calls); }
+    ~ScopedCalls() { UseFileCalls(nullptr); }
+};
+
+QString Kind(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("link to ") + info.symLinkTarget();
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode))
+        return QStringLiteral("fifo");
+    return info.isFile() ? QStringLiteral("file ") + ReadFile(path) : QStringLiteral("none");
+}
+
 } // namespace
 
 class ResultsFolderTest : public QObject
@@ -73,13 +141,14 @@ private slots:
     void configuredFolder();
     void sanitisedHost_data();
     void sanitisedHost();
+    void fileModeFrom_data();
+    void fileModeFrom();
     void fileName();
     void savesOneWholeFile();
-    void neverOverwrites();
     void namesAreNotData();
-    void notSaved_data();
-    void notSaved();
-    void twoProgramsAtOneMoment();
+    void faults_data();
+    void faults();
+    void clonedMachinesAtOneMoment();
 };
 
 void ResultsFolderTest::configuredFolder_data()
@@ -156,12 +225,36 @@ void ResultsFolderTest::sanitisedHost()
     QCOMPARE(SanitisedHost(host), name);
 }
 
+void ResultsFolderTest::fileModeFrom_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("unset: readable by all") << "" << 0644;
+    QTest::newRow("a teacher group") << "0640" << 0640;
+    QTest::newRow("without the leading zero") << "640" << 0640;
+    QTest::newRow("the owner alone") << "0600" << 0600;
+    QTest::newRow("executable: not taken") << "0755" << 0644;
+    QTest::newRow("the owner cannot write: not taken") << "0444" << 0644;
+    QTest::newRow("set-id bits: not taken") << "4644" << 0644;
+    QTest::newRow("not octal") << "0689" << 0644;
+    QTest::newRow("words") << "rw-r-----" << 0644;
+}
+
+void ResultsFolderTest::fileModeFrom()
+{
+    QFETCH(QString, text);
+    QFETCH(int, mode);
+    QCOMPARE(int(FileModeFrom(text)), mode);
+}
+
 void ResultsFolderTest::fileName()
 {
     // Local time of any offset is written as UTC.
     const QDateTime t(QDate(2026, 12, 21), QTime(12, 47, 0, 5), QTimeZone(3 * 3600));
-    QCOMPARE(ResultFileName(t, QStringLiteral("pc/7"), 4711, 12),
-        QStringLiteral("oks7-20261221T094700.005Z-pc_7-4711-12.json"));
+    QCOMPARE(ResultFileName(t, QStringLiteral("pc/7"), 4711, 12, 0xfedcba9876543210ULL),
+        QStringLiteral("oks7-20261221T094700.005Z-pc_7-4711-12-fedcba9876543210.json"));
+    QCOMPARE(ResultFileName(t, QStringLiteral("pc"), 1, 1, 0x2a),
+        QStringLiteral("oks7-20261221T094700.005Z-pc-1-1-000000000000002a.json"));
 }
 
 void ResultsFolderTest::savesOneWholeFile()
@@ -175,29 +268,13 @@ void ResultsFolderTest::savesOneWholeFile()
     QCOMPARE(entries.size(), 1); // no temporary file is left beside it
     QCOMPARE(out.path, dir.filePath(entries.first()));
     static const QRegularExpression pattern(
-        QStringLiteral(R"(^oks7-\d{8}T\d{6}\.\d{3}Z-[A-Za-z0-9_-]+-%1-1\.json$)")
+        QStringLiteral(R"(^oks7-\d{8}T\d{6}\.\d{3}Z-[A-Za-z0-9_-]+-%1-1-[0-9a-f]{16}\.json$)")
             .arg(QCoreApplication::applicationPid()));
     QVERIFY2(pattern.match(entries.first()).hasMatch(), qPrintable(entries.first()));
     const ReadResult back = FromJson(ReadFile(out.path));
     QVERIFY2(back.record, qPrintable(back.why));
     QCOMPARE(back.record->surname, r.surname);
     QCOMPARE(back.record->answers, r.answers);
-}
-
-void ResultsFolderTest::neverOverwrites()
-{
-    QTemporaryDir dir;
-    const QDateTime moment = QDateTime::currentDateTimeUtc();
-    const QString taken = dir.filePath(ResultFileName(moment, QStringLiteral("pc"), 77, 1));
-    WriteFile(taken, "someone else's");
-    ResultWriter writer(QStringLiteral("pc"), 77);
-    const SaveOutcome first = writer.Save(Sample(), dir.path(), moment);
-    const SaveOutcome second = writer.Save(Sample(), dir.path(), moment);
-    QVERIFY(first.saved && second.saved);
-    QCOMPARE(ReadFile(taken), QByteArray("someone else's"));
-    QCOMPARE(first.path, dir.filePath(ResultFileName(moment, QStringLiteral("pc"), 77, 2)));
-    QCOMPARE(second.path, dir.filePath(ResultFileName(moment, QStringLiteral("pc"), 77, 3)));
-    QCOMPARE(Entries(dir.path()).size(), 3);
 }
 
 void ResultsFolderTest::namesAreNotData()
@@ -215,62 +292,208 @@ void ResultsFolderTest::namesAreNotData()
     QCOMPARE(Entries(inner).size(), 1);
 }
 
-void ResultsFolderTest::notSaved_data()
+// Each row: how the folder is sick or attacked, what the student is told for a failed save (empty:
+// every save succeeds; "some" in `saved`: a full disk takes some), and the folder afterwards: the
+// results saved, whole, with the mode asked for, whatever was planted left as it was, nothing
+// written anywhere else, no partial or temporary file.
+void ResultsFolderTest::faults_data()
 {
     QTest::addColumn<QString>("setUp");
+    QTest::addColumn<int>("saves");
     QTest::addColumn<QString>("why");
-    QTest::newRow("missing folder") << "missing"
-                                    << "папка не найдена";
-    QTest::newRow("a file, not a folder") << "file"
-                                          << "это не папка";
-    QTest::newRow("read-only folder") << "read-only"
-                                      << "Permission denied";
+    QTest::addColumn<int>("saved"); // -1: some, not all
+    QTest::addColumn<int>("mode");
+    const QString full = QStringLiteral("на диске нет места");
+    const QString io = QStringLiteral("ошибка ввода-вывода при записи");
+    QTest::newRow("a plain folder") << "plain" << 3 << "" << 3 << 0644;
+    QTest::newRow("a full disk (a 64 KiB tmpfs)") << "full" << 20 << full << -1 << 0644;
+    QTest::newRow("a read-only mount")
+        << "read-only" << 2 << "папка открыта только для чтения" << 0 << 0644;
+    QTest::newRow("the folder vanished") << "vanished" << 2 << "папка не найдена" << 0 << 0644;
+    QTest::newRow("a file, not a folder") << "not a folder" << 1 << "это не папка" << 0 << 0644;
+    QTest::newRow("ENOSPC at write") << "seam write ENOSPC" << 2 << full << 0 << 0644;
+    QTest::newRow("EIO at write") << "seam write EIO" << 2 << io << 0 << 0644;
+    QTest::newRow("EIO at fsync") << "seam fsync EIO" << 2 << io << 0 << 0644;
+    QTest::newRow("EIO at close (NFS)") << "seam close EIO" << 2 << io << 0 << 0644;
+    QTest::newRow("a quota at open")
+        << "seam open EDQUOT" << 1 << "исчерпана квота на диске" << 0 << 0644;
+    QTest::newRow("a share that stops answering")
+        << "seam open ETIMEDOUT" << 1 << "сетевая папка не отвечает" << 0 << 0644;
+    QTest::newRow("an unknown error is still a failure")
+        << "seam write ENOLINK" << 1 << QStringLiteral("ошибка записи (код %1)").arg(ENOLINK) << 0
+        << 0644;
+    QTest::newRow("a write that takes nothing") << "seam nothing" << 1 << full << 0 << 0644;
+    QTest::newRow("writes cut short: written on") << "seam short" << 2 << "" << 2 << 0644;
+    QTest::newRow("every name taken")
+        << "seam open EEXIST" << 1 << "не удалось выбрать свободное имя файла" << 0 << 0644;
+    QTest::newRow("a dangling link at the next name") << "dangling link" << 2 << "" << 2 << 0644;
+    QTest::newRow("a link to a file elsewhere at the next name")
+        << "link elsewhere" << 2 << "" << 2 << 0644;
+    QTest::newRow("a FIFO at the next name") << "fifo" << 2 << "" << 2 << 0644;
+    QTest::newRow("another result at the next name") << "taken" << 2 << "" << 2 << 0644;
+    QTest::newRow("the student's umask 077") << "umask" << 1 << "" << 1 << 0644;
+    QTest::newRow("FileMode 0640 for a teacher group") << "file mode" << 1 << "" << 1 << 0640;
 }
 
-void ResultsFolderTest::notSaved()
+void ResultsFolderTest::faults()
 {
     QFETCH(QString, setUp);
+    QFETCH(int, saves);
     QFETCH(QString, why);
+    QFETCH(int, saved);
+    QFETCH(int, mode);
+
     QTemporaryDir dir;
     QString folder = dir.filePath(QStringLiteral("results"));
-    if (setUp == u"file") {
+    QVERIFY(QDir().mkpath(folder));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    const QDateTime moment = QDateTime::currentDateTimeUtc();
+    quint64 draws = 0;
+    ResultWriter writer(QStringLiteral("pc"), 77, [&draws] { return ++draws; });
+    // The name the first save will try.
+    const QString next = QDir(folder).filePath(ResultFileName(moment, "pc", 77, 1, 1));
+    ConfigFolders config;
+    SickCalls sick;
+    std::optional<ScopedCalls> seam;
+    mode_t umaskBefore = ::umask(022);
+    bool mounted = false;
+
+    if (setUp == u"full" || setUp == u"read-only") {
+        if (!HavePrivateMounts()) {
+            if (::geteuid() == 0)
+                QFAIL("no private mount namespace for the tmpfs");
+            QSKIP("no private mount namespace for the tmpfs");
+        }
+        QVERIFY(MountTmpfs(folder, 64));
+        mounted = true;
+        if (setUp == u"read-only") {
+            WriteFile(QDir(folder).filePath("oks7-earlier.json"), ToJson(Sample()));
+            QVERIFY(RemountReadOnly(folder));
+        }
+    } else if (setUp == u"vanished") {
+        QVERIFY(QDir(folder).removeRecursively());
+    } else if (setUp == u"not a folder") {
+        QVERIFY(QDir(folder).removeRecursively());
         WriteFile(folder, "x");
-    } else if (setUp == u"read-only") {
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("results")));
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-        // The superuser writes into any folder of ours; sysfs refuses even it a new file.
-        if (::geteuid() == 0)
-            folder = QStringLiteral("/sys");
+    } else if (setUp.startsWith(u"seam ")) {
+        const QStringList words = setUp.split(u' ');
+        sick.failing = words[1];
+        static const QHash<QString, int> errors { { "EIO", EIO }, { "ENOSPC", ENOSPC },
+            { "EDQUOT", EDQUOT }, { "ETIMEDOUT", ETIMEDOUT }, { "ENOLINK", ENOLINK },
+            { "EEXIST", EEXIST } };
+        sick.error = errors.value(words.value(2), EIO);
+        seam.emplace(&sick);
+    } else if (setUp == u"dangling link") {
+        QVERIFY(QFile::link(elsewhere, next));
+    } else if (setUp == u"link elsewhere") {
+        WriteFile(elsewhere, "not yours");
+        QVERIFY(QFile::link(elsewhere, next));
+    } else if (setUp == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(next).constData(), 0666), 0);
+    } else if (setUp == u"taken") {
+        WriteFile(next, "someone else's");
+    } else if (setUp == u"umask") {
+        ::umask(077);
+    } else if (setUp == u"file mode") {
+        ConfigFolders::Write(config.system.path(), "[Results]\nFileMode=0640\n");
     }
-    const QStringList before = Entries(folder);
-    ResultWriter writer;
-    const SaveOutcome out = writer.Save(Sample(), folder);
-    QVERIFY(!out.saved);
-    QVERIFY2(out.why.contains(why), qPrintable(out.why));
-    QCOMPARE(out.path, QFileInfo(folder).absoluteFilePath());
-    QCOMPARE(Entries(folder), before);
-    QFile::setPermissions(dir.filePath(QStringLiteral("results")),
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QStringList planted = Entries(folder);
+    QMap<QString, QString> plantedKinds;
+    for (const QString& name : planted)
+        plantedKinds[name] = Kind(QDir(folder).filePath(name));
+    const QString elsewhereBefore = Kind(elsewhere);
+
+    QStringList savedNames;
+    QList<Record> savedRecords;
+    for (int i = 0; i < saves; ++i) {
+        const Record r = Sample(QStringLiteral("СТУДЕНТ-%1").arg(i));
+        const SaveOutcome out = writer.Save(r, folder, moment);
+        if (out.saved) {
+            QCOMPARE(QFileInfo(out.path).absolutePath(), QFileInfo(folder).absoluteFilePath());
+            savedNames << QFileInfo(out.path).fileName();
+            savedRecords << r;
+        } else {
+            QCOMPARE(out.why, why);
+            QCOMPARE(out.path, QFileInfo(folder).absoluteFilePath());
+        }
+    }
+    ::umask(umaskBefore);
+    seam.reset();
+
+    if (saved >= 0) {
+        QCOMPARE(savedNames.size(), saved);
+    } else {
+        QVERIFY2(savedNames.size() > 0 && savedNames.size() < saves,
+            qPrintable(QString::number(savedNames.size())));
+    }
+    // The folder holds what was planted, untouched, and the results saved, whole; nothing else.
+    QStringList expected = planted + savedNames;
+    expected.sort();
+    QStringList found = Entries(folder);
+    found.sort();
+    QCOMPARE(found, expected);
+    for (const QString& name : planted)
+        QCOMPARE(Kind(QDir(folder).filePath(name)), plantedKinds[name]);
+    for (qsizetype i = 0; i < savedNames.size(); ++i) {
+        const QString path = QDir(folder).filePath(savedNames[i]);
+        QVERIFY2(!QFileInfo(path).isSymLink(), qPrintable(path));
+        const ReadResult back = FromJson(ReadFile(path));
+        QVERIFY2(back.record, qPrintable(savedNames[i] + ": " + back.why));
+        QCOMPARE(back.record->surname, savedRecords[i].surname);
+        struct stat st
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), mode);
+    }
+    // Nothing was written through a link.
+    QCOMPARE(Kind(elsewhere), elsewhereBefore);
+    if (mounted)
+        Unmount(folder);
 }
 
-void ResultsFolderTest::twoProgramsAtOneMoment()
+// Cloned lab images (one host name) with pid namespaces (one process id) finishing at one
+// millisecond: every result is saved, none replaces another.
+void ResultsFolderTest::clonedMachinesAtOneMoment()
 {
     QTemporaryDir dir;
-    const qint64 at = QDateTime::currentMSecsSinceEpoch() + 700;
-    const int each = 20;
-    QProcess a, b;
-    for (QProcess* p : { &a, &b })
-        p->start(QStringLiteral(OKS7_SAVE_HELPER),
-            { dir.path(), QString::number(at), QString::number(each) });
-    for (QProcess* p : { &a, &b }) {
-        QVERIFY(p->waitForFinished(20000));
-        QCOMPARE(p->exitCode(), 0);
+    const int programs = 40;
+    const int each = 3;
+    const qint64 at = QDateTime::currentMSecsSinceEpoch() + 1500;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int i = 0; i < programs; ++i) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->start(QStringLiteral(OKS7_SAVE_HELPER),
+            { dir.path(), QString::number(at), QString::number(each), "lab-pc", "1" });
     }
-    const QStringList files = Entries(dir.path());
-    QCOMPARE(files.size(), 2 * each);
+    QStringList reported;
+    for (const auto& p : processes) {
+        QVERIFY(p->waitForFinished(30000));
+        const QStringList lines
+            = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(p->exitCode(), 0);
+        for (const QString& line : lines) {
+            QVERIFY2(line.startsWith(u"saved "), qPrintable(line));
+            reported << line.mid(6);
+        }
+    }
+    QCOMPARE(reported.size(), programs * each);
+    reported.sort();
+    QStringList files = Entries(dir.path());
+    files.sort();
+    QCOMPARE(files, reported);
     for (const QString& f : files)
         QVERIFY2(FromJson(ReadFile(dir.filePath(f))).record, qPrintable(f));
 }
 
-QTEST_GUILESS_MAIN(ResultsFolderTest)
+int main(int argc, char* argv[])
+{
+    // Before the application starts any thread of its own.
+    results::EnterPrivateMounts();
+    QCoreApplication app(argc, argv);
+    ResultsFolderTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "ResultsFolder_test.moc"

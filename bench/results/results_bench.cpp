@@ -23,7 +23,8 @@ bool WriteFolder(const QString& folder)
 {
     const QDateTime moment = QDateTime::currentDateTimeUtc();
     for (int i = 0; i < kFiles; ++i) {
-        QFile f(QDir(folder).filePath(results::ResultFileName(moment, "lab-pc", 4242, i + 1)));
+        QFile f(QDir(folder).filePath(
+            results::ResultFileName(moment, "lab-pc", 4242, i + 1, quint64(i))));
         if (!f.open(QIODevice::WriteOnly)
             || f.write(results::ToJson(results::RandomRecord(quint32(i), 0.75))) < 0)
             return false;
