@@ -124,10 +124,19 @@ void PageTextsTest::trickyLines_data()
         << 2 << "Memo13" << 40
         << QStringLiteral(
                "В ОКС №7 применяются два типа мониторов интенсивности ошибок звена сигнализации.");
-    QTest::newRow("powers written flat")
+    // Exponents as superscript digits: U+00B9, U+00B2, U+2075, U+2076, U+2079.
+    QTest::newRow("check period 2^16 or 2^12 octets")
+        << 2 << "Memo13" << 97
+        << QStringLiteral("4.  Т4 - Таймер периода проверки = 2\u00B9\u2076 или 2\u00B9\u00B2 "
+                          "времени передачи байтов;");
+    QTest::newRow("proving 2^16 octets or 2^19 bits")
         << 2 << "Memo13" << 133
-        << QStringLiteral(
-               "передачи 216 байт или 219 =520 000 бит по звену ОКС №7 со скоростью 64 кбит/с)");
+        << QStringLiteral("передачи 2\u00B9\u2076 байт или 2\u00B9\u2079 =520 000 бит по звену "
+                          "ОКС №7 со скоростью 64 кбит/с)");
+    QTest::newRow("emergency proving 2^12 octets or 2^15 bits")
+        << 2 << "Memo13" << 141
+        << QStringLiteral("контрольным временем Тиа=0.5 сек, что соответствует времени передачи "
+                          "2\u00B9\u00B2 байт или 2\u00B9\u2075");
     QTest::newRow("57 blanks under the heading") << 3 << "Memo15" << 10 << Blanks(57);
     QTest::newRow("the plus over ОПН=ППН")
         << 3 << "Memo15" << 22 << Blanks(47) + QStringLiteral("+");
