@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Fails when a layer reaches where it must not.
+
+- banks/, the lowest layer, links Qt Core alone and includes nothing but its own headers, Qt
+  Core's and the standard library's;
+- a window (a TForm class, in a unit of app/) includes no other window's header: windows
+  meet through the session's signals, not through each other's controls.
+
+Usage: layers.py SOURCE_DIR --banks-links 'A|B' --core-dirs 'DIR|DIR'
+(the libraries oks7_banks links, the folders of Qt Core's headers)
+"""
+
+import argparse
+import pathlib
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
+# The windows keep the design's class names: TFormHello, TFormMenu, ... TFormZast.
+WINDOW_CLASS = re.compile(r"^class\s+TForm\w+\s*:", re.MULTILINE)
+
+# Window units that still include another window's header, as (including file, included header).
+# The session is to take these over; the list only shrinks.
+KNOWN_REACHES = {
+    ("Labs_Hello.cpp", "Menu_Teoria.h"),
+    ("Labs_Hello.cpp", "Test2.h"),
+    ("Labs_Hello.cpp", "Zastavka.h"),
+    ("Menu_Teoria.cpp", "About.h"),
+    ("Menu_Teoria.cpp", "Ozenka_SU.h"),
+    ("Menu_Teoria.cpp", "Test2.h"),
+    ("Test2.cpp", "Ozenka_SU.h"),
+}
+
+
+def includes(path):
+    return INCLUDE.findall(path.read_text(encoding="utf-8"))
+
+
+def window_headers(app):
+    """The headers of app/ that declare a window."""
+    return {h.name for h in app.glob("*.h") if WINDOW_CLASS.search(h.read_text(encoding="utf-8"))}
+
+
+def is_core_header(name, core_dirs):
+    if "/" in name:
+        return name.startswith("QtCore/")
+    folders = [pathlib.Path(d) for d in core_dirs if pathlib.Path(d).name == "QtCore"]
+    return any((folder / name).exists() for folder in folders)
+
+
+def check_banks(source, links, core_dirs):
+    problems = []
+    for library in links:
+        if library and library != "Qt6::Core":
+            problems.append(f"oks7_banks links {library}; it may link Qt Core alone")
+    banks = source / "banks"
+    for path in sorted(banks.glob("*.[ch]*")):
+        if path.stem.endswith("_test"):  # a test links Qt Test as well
+            continue
+        for kind, name in includes(path):
+            where = f"banks/{path.name} includes {kind}{name}"
+            if kind == '"':
+                target = source / name if "/" in name else banks / name
+                if target.parent != banks:
+                    problems.append(f"{where}, which is not in banks/")
+            elif name.startswith("Q"):
+                if not is_core_header(name, core_dirs):
+                    problems.append(f"{where}>, which is not a Qt Core header")
+            elif "." in name:
+                problems.append(f"{where}>, which is neither Qt Core's nor the standard library's")
+    return problems
+
+
+def check_windows(source, known=KNOWN_REACHES):
+    app = source / "app"
+    windows = window_headers(app)
+    problems, seen = [], set()
+    for path in sorted(app.glob("*.[ch]*")):
+        own = path.stem + ".h"
+        if own not in windows or path.stem.endswith("_test"):
+            continue
+        for kind, name in includes(path):
+            header = pathlib.PurePosixPath(name)
+            if kind != '"' or header.name not in windows or header.name == own:
+                continue
+            if header.parent not in (pathlib.PurePosixPath("."), pathlib.PurePosixPath("app")):
+                continue
+            reach = (path.name, header.name)
+            seen.add(reach)
+            if reach not in known:
+                problems.append(f"the window unit app/{path.name} includes the window {name}")
+    for including, included in sorted(known - seen):
+        problems.append(f"app/{including} no longer includes {included}: strike it from the list")
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("source")
+    parser.add_argument("--banks-links", default="")
+    parser.add_argument("--core-dirs", default="")
+    args = parser.parse_args()
+    source = pathlib.Path(args.source)
+    core_dirs = [d for d in args.core_dirs.split("|") if d]
+    if not core_dirs:
+        parser.error("no --core-dirs: Qt Core's headers are needed to tell them apart")
+    problems = check_banks(source, args.banks_links.split("|"), core_dirs)
+    problems += check_windows(source)
+    for p in problems:
+        print(p, file=sys.stderr)
+    if problems:
+        return 1
+    left = f" but the {len(KNOWN_REACHES)} listed" if KNOWN_REACHES else ""
+    print(f"banks/ reaches Qt Core alone; no window includes another window{left}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
