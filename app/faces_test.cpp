@@ -76,7 +76,7 @@ const Face kFaces[] = {
 
     { "ScrollBoxSU", "Label1", kBlack, 15, B | U },
     { "ScrollBoxSU", "Memo1", kSans, 12, R, 0, 16 },
-    { "ScrollBoxSU", "StaticText1", kSans, 12, R, 310, 16 },
+    { "ScrollBoxSU", "StaticText1", kSans, 12, R, 299, 16 },
     { "ScrollBoxSU", "Memo2", kSans, 12, R, 0, 16 },
     { "ScrollBoxSU", "Memo3", kSans, 12, R, 0, 16 },
     { "ScrollBoxSU", "Memo4", kSans, 12, R, 0, 16 },

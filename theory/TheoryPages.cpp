@@ -22,24 +22,13 @@ namespace theory {
 
 namespace {
 
-// A static text keeps the width its anchors give its design box, which the design sized to its
-// text; where its text needs more (a larger font than designed), it widens to the text, as a
-// static text never cuts its line. `grown` is how much wider the page is than designed.
-void FitStaticText(QLabel* label, const ControlDesign& c, int grown)
+// A static text is sized to its text: its width is its line's in its current font, whatever its
+// anchors or the page's width; a new font (the layout's) sizes it again.
+void FitStaticText(QLabel* label)
 {
-    const bool stretches = (c.anchors & ui::Anchor::Left) && (c.anchors & ui::Anchor::Right);
-    const int anchored = c.bounds.width() + (stretches ? grown : 0);
     QRect r = label->geometry();
-    r.setWidth(std::max(anchored, ui::TextWidth(label)));
+    r.setWidth(ui::TextWidth(label));
     ui::MoveAnchored(label, r);
-}
-
-const ControlDesign& DesignOf(const PageDesign& page, const char* name)
-{
-    const auto it = std::find_if(page.controls.begin(), page.controls.end(),
-        [name](const ControlDesign& c) { return std::string_view(c.name) == name; });
-    Q_ASSERT(it != page.controls.end());
-    return *it;
 }
 
 // Text blocks and headings show the page through the parts they leave blank. They stand on the
@@ -203,7 +192,7 @@ QWidget* TheoryPages::Make(const Page& page, const ControlDesign& c)
         QLabel* label = ui::MakeLabel(parent, c.name, ui::Text(c.text), c.bounds,
             ui::FontOf(c.font), c.color, ui::FixedSize, c.anchors);
         ui::SetBackgroundColor(label, pageColor);
-        FitStaticText(label, c, 0);
+        FitStaticText(label);
         return label;
     }
     case Kind::Picture: {
@@ -291,8 +280,7 @@ void TheoryPages::ApplyLayout(Page& page, bool large)
         }
         ui::SetFontPoints(w, points);
         if (auto* label = qobject_cast<QLabel*>(w))
-            FitStaticText(label, DesignOf(*page.design, w->objectName().toLatin1().constData()),
-                page.content->width() - page.designWidth);
+            FitStaticText(label);
     });
     FitContentHeight(page);
     FollowViewport(page);

@@ -115,13 +115,12 @@ int LineWidth(const PagesWindow& window, int lab, const ControlDesign& c)
     return ui::TextWidth(static_cast<const QLabel*>(window.Control(lab, c.name)));
 }
 
-// Where a control is created: its design bounds, but a static text widened where its line needs
-// more than its box.
+// Where a control is created: its design bounds, but a static text as wide as its line.
 QRect Created(const PagesWindow& window, int lab, const ControlDesign& c)
 {
     QRect r = c.bounds;
     if (c.kind == Kind::StaticText)
-        r.setWidth(std::max(r.width(), LineWidth(window, lab, c)));
+        r.setWidth(LineWidth(window, lab, c));
     return r;
 }
 
@@ -235,6 +234,8 @@ private slots:
     void geometryAtThreshold();
     void contentEndsAtTheLastControl_data();
     void contentEndsAtTheLastControl();
+    void staticTextSizedToItsText_data();
+    void staticTextSizedToItsText();
     void orderOfSetting_data();
     void orderOfSetting();
     void topAfterEverySizeChange_data();
@@ -303,11 +304,9 @@ void TheoryPagesTest::CheckPlaces(PagesWindow& window, int lab, bool large)
         // Horizontally the anchors rule.
         const ControlDesign& c = DesignOf(design, QLatin1String(p.name));
         if (c.kind == Kind::StaticText) {
-            // Its anchored box, widened where the line needs more: never a cut line.
+            // Sized to its text in its current font, however wide the page.
             QCOMPARE(w->x(), c.bounds.x());
-            const int line = LineWidth(window, lab, c);
-            QVERIFY2(w->width() >= line, what + " cut at " + QByteArray::number(w->width()));
-            QCOMPARE(w->width(), std::max(c.bounds.width() + grown, line));
+            QCOMPARE(w->width(), LineWidth(window, lab, c));
             continue;
         }
         if (c.anchors & ui::Anchor::Right) {
@@ -352,6 +351,40 @@ void TheoryPagesTest::geometryAtThreshold()
     window.SetReferenceWidth(lab, width);
     QCOMPARE(window.Control(lab, window.Design(lab).reference)->width(), width);
     CheckPlaces(window, lab, large);
+}
+
+// Lab 1's static text takes the width of its line, in the compact and the large layout alike: it
+// neither keeps its design box nor stretches with the page.
+void TheoryPagesTest::staticTextSizedToItsText_data()
+{
+    QTest::addColumn<int>("memo1Width"); // 0: the initial size
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("width"); // 0: that of its line at 12 pt, measured apart
+    QTest::newRow("initial size: 299 px at 9 pt") << 0 << 9 << 299;
+    QTest::newRow("compact at its widest") << 499 << 9 << 299;
+    QTest::newRow("large at the threshold") << 500 << 12 << 0;
+    QTest::newRow("large, nearly twice as wide") << 954 << 12 << 0;
+}
+
+void TheoryPagesTest::staticTextSizedToItsText()
+{
+    QFETCH(int, memo1Width);
+    QFETCH(int, points);
+    QFETCH(int, width);
+    PagesWindow window;
+    window.ShowLab(1);
+    if (memo1Width)
+        window.SetReferenceWidth(1, memo1Width);
+    auto* text = window.Control<QLabel>(1, "StaticText1");
+    QCOMPARE(PointsOf(text), points);
+    if (!width) {
+        QLabel alone(text->text());
+        alone.setFont(ui::DesignFont(QStringLiteral("MS Sans Serif"), ui::PixelsForPoints(12)));
+        width = alone.sizeHint().width();
+        QVERIFY2(width > 299, QByteArray::number(width));
+    }
+    QCOMPARE(text->width(), width);
+    QCOMPARE(text->x(), 16);
 }
 
 void TheoryPagesTest::contentEndsAtTheLastControl_data()
