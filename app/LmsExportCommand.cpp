@@ -1,6 +1,7 @@
 #include "LmsExportCommand.h"
 
 #include "banks/Labs.h"
+#include "export/AnimaCaptures.h"
 #include "export/LmsExport.h"
 
 #include <QApplication>
@@ -58,4 +59,14 @@ int RunExportGift(int argc, char* argv[])
         return 2;
     QCoreApplication app(argc, argv);
     return Report(lms::ExportGift(QString::fromLocal8Bit(argv[2]), Labs()));
+}
+
+int RunExportPcap(int argc, char* argv[])
+{
+    if (!HasFolder(argc, argv))
+        return 2;
+    // The animations play on surfaces that are never shown, paced by a counter, not a clock.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return Report(capture::ExportCaptures(QString::fromLocal8Bit(argv[2])));
 }

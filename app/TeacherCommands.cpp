@@ -18,7 +18,8 @@ struct TeacherCommand
 
 constexpr TeacherCommand kCommands[] = {
     { "--export-moodle-xml", RunExportMoodleXml }, { "--export-gift", RunExportGift },
-    { "--results", RunResultsCommand }, { nullptr, nullptr }, // end of the table
+    { "--export-pcap", RunExportPcap }, { "--results", RunResultsCommand },
+    { nullptr, nullptr }, // end of the table
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Exchange.h"
 
+#include "UnitLog.h"
 #include "canvas/Chart.h"
 #include "canvas/Pacer.h"
 #include "ui/Colors.h"
@@ -131,8 +132,17 @@ void DrawUnit(canvas::Chart& chart, const Lane& lane, int x, quint32 fill, const
 // Moves a unit one pixel a step from the lane's start to left edge `stop`: wipes the old place,
 // then `drawAt` draws the unit at the new left edge.
 template <class DrawAt>
-int Move(canvas::Chart& chart, const Lane& lane, int stop, int ticksPerPixel, DrawAt drawAt)
+int Move(canvas::Chart& chart, const Lane& lane, int stop, int ticksPerPixel, const QString& label,
+    bool corrupted, DrawAt drawAt)
 {
+    UnitLog* log = OpenUnitLog();
+    if (log) {
+        ShownUnit unit;
+        unit.fromA = lane.step > 0;
+        unit.label = label;
+        unit.corrupted = corrupted;
+        log->SetOff(unit);
+    }
     int x = lane.start;
     while ((stop - x) * lane.step > 0) {
         if (const auto wipe = WipeColour(lane, x)) {
@@ -144,6 +154,8 @@ int Move(canvas::Chart& chart, const Lane& lane, int stop, int ticksPerPixel, Dr
         drawAt(x);
         canvas::WaitTicks(ticksPerPixel);
     }
+    if (log)
+        log->Arrived();
     return x;
 }
 
@@ -176,6 +188,8 @@ void DrawFrame(canvas::Chart& chart)
 void WriteBufferRow(
     canvas::Chart& chart, int y, const QString& sequenceNumber, const QString& indicator)
 {
+    if (UnitLog* log = OpenUnitLog())
+        log->Row({ y, sequenceNumber, indicator });
     chart.SetBrushColor(OuterColumn);
     chart.DrawText(kSequenceX, y, sequenceNumber);
     chart.SetBrushColor(MiddleColumn);
@@ -185,15 +199,15 @@ void WriteBufferRow(
 int MoveUnit(canvas::Chart& chart, Way way, int stop, const QString& label, int ticksPerPixel)
 {
     const Lane& lane = LaneOf(way);
-    return Move(
-        chart, lane, stop, ticksPerPixel, [&](int x) { DrawUnit(chart, lane, x, Unit, &label); });
+    return Move(chart, lane, stop, ticksPerPixel, label, false,
+        [&](int x) { DrawUnit(chart, lane, x, Unit, &label); });
 }
 
 int MoveCorruptedUnit(canvas::Chart& chart, int stop, const QString& label, int ticksPerPixel)
 {
     constexpr int kTurnsRedAt = 260;
     const Lane& lane = kUpperLane;
-    return Move(chart, lane, stop, ticksPerPixel, [&](int x) {
+    return Move(chart, lane, stop, ticksPerPixel, label, true, [&](int x) {
         const int oldLeft = x - lane.step;
         const bool red = oldLeft + kUnitWidth >= kTurnsRedAt;
         DrawUnit(chart, lane, x, red ? ui::bgr::Red : Unit, red ? &label : nullptr);
@@ -209,6 +223,8 @@ void EndUnit(canvas::Chart& chart, quint32 fontColour)
 void EndUnitWithText(canvas::Chart& chart, Way way, int x, quint32 fontColour, const QString& text)
 {
     EndUnit(chart, fontColour);
+    if (UnitLog* log = OpenUnitLog())
+        log->Name(text);
     chart.DrawText(x, LaneOf(way).textY, text);
 }
 

@@ -4,6 +4,7 @@
 #include "canvas/Chart.h"
 #include "canvas/Drawing.h"
 #include "canvas/Pacer.h"
+#include "scenes/UnitLog.h"
 #include "ui/Colors.h"
 
 #include <array>
@@ -109,6 +110,13 @@ void SendSignalUnit(
     canvas::Chart& Chart1, int direction, int y, const QString& name, int colourCode)
 {
     Chart1.SetFontColor(ui::bgr::Black);
+    scenes::UnitLog* log = direction == 1 || direction == 2 ? scenes::OpenUnitLog() : nullptr;
+    if (log) {
+        scenes::ShownUnit unit;
+        unit.fromA = direction == 1;
+        unit.kind = name;
+        log->SetOff(unit);
+    }
     if (direction == 1) {
         Chart1.DrawText(kNameXA, y - kNameRise, name);
         RunSignal(Chart1, kLineBIn, kLineAOut, y, 1, 1, colourCode);
@@ -116,6 +124,8 @@ void SendSignalUnit(
         Chart1.DrawText(kNameXB, y - kNameRise, name);
         RunSignal(Chart1, kLineAIn, kLineBOut, y, 2, 1, colourCode);
     }
+    if (log)
+        log->Arrived();
 }
 
 void DrawFailureMark(canvas::Chart& Chart1)

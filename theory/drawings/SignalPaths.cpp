@@ -4,6 +4,7 @@
 #include "canvas/Chart.h"
 #include "canvas/Drawing.h"
 #include "canvas/Pacer.h"
+#include "scenes/UnitLog.h"
 #include "ui/Colors.h"
 
 #include <array>
@@ -84,9 +85,31 @@ void SetBackColours(canvas::Chart& Chart2)
     Chart2.SetPenColor(kChart2Back);
 }
 
+// A column with its flags is the whole unit: it leaves the sending side on its way down to level 1
+// and reaches the receiving side's bottom block on its way up.
+bool WholeUnit(const ColumnMove& move)
+{
+    return !move.cells.empty() && move.cells.front().label == u"F";
+}
+
+// The labels of a column's cells from the top down (the tables list them bottom to top).
+QStringList CellLabels(const ColumnMove& move)
+{
+    QStringList labels;
+    for (auto it = move.cells.rbegin(); it != move.cells.rend(); ++it)
+        labels << it->label.toString();
+    return labels;
+}
+
 void Play(canvas::Chart& Chart2, const ColumnMove& move)
 {
     const int direction = move.kTo >= move.kFrom ? 1 : -1;
+    scenes::UnitLog* log = WholeUnit(move) ? scenes::OpenUnitLog() : nullptr;
+    if (log && move.x == kSendingX) {
+        scenes::ShownUnit unit;
+        unit.fields = CellLabels(move);
+        log->SetOff(unit);
+    }
     // The trailing cell is the top one going down, the bottom one going up.
     const ColumnCell& trailing = direction > 0 ? move.cells.back() : move.cells.front();
     for (int k = move.kFrom;; k += direction) {
@@ -103,6 +126,8 @@ void Play(canvas::Chart& Chart2, const ColumnMove& move)
         if (k == move.kTo)
             break;
     }
+    if (log && move.x == kReceivingX)
+        log->Arrived();
 }
 
 void Play(canvas::Chart& Chart2, const AddFields& add)
