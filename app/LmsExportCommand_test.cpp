@@ -129,6 +129,10 @@ private slots:
                                               << "usage: oks7 --export-moodle-xml DIR";
         QTest::newRow("a folder inside a file")
             << QStringList { "--export-gift", "FILE/sub" } << 1 << "cannot create the folder";
+        QTest::newRow("captures: no folder")
+            << QStringList { "--export-pcap" } << 2 << "usage: oks7 --export-pcap DIR";
+        QTest::newRow("captures: a folder inside a file")
+            << QStringList { "--export-pcap", "FILE/sub" } << 1 << "cannot create the folder";
     }
     void refused()
     {

@@ -1,0 +1,320 @@
+#include "AnimaCaptures.h"
+#include "banks/banks.h"
+#include "quiz/drawings/QuestionAnimas.h"
+#include "theory/drawings/Alignment.h"
+#include "theory/drawings/Methods.h"
+#include "ui/Text.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+// The capture files of the real program read by Wireshark's own decoder: for every animation, the
+// frames tshark decodes are the units the animation's script sends, in its order and direction, at
+// its ticks, with the numbers its labels show; only the frames of corrupted units carry a
+// message.
+namespace {
+
+enum class Type { Fisu, Lssu, Msu };
+
+struct Expected
+{
+    bool sent = true; // by station A
+    qint64 tick = 0;
+    Type type = Type::Msu;
+    std::optional<int> number, bit; // the half the animation shows: A's FSN, FIB; B's BSN, BIB
+    std::optional<int> status; // an LSSU's status
+    bool corrupted = false;
+};
+
+using Frames = QList<Expected>;
+
+struct Numbers
+{
+    std::optional<int> number, bit;
+};
+
+// "49  1" or an answer "36 0".
+Numbers Split(const QString& text)
+{
+    const QStringList parts = text.simplified().split(u' ');
+    if (parts.size() != 2)
+        return {};
+    return { parts[0].toInt(), parts[1].toInt() };
+}
+
+Expected Frame(bool sent, qint64 tick, Type type, Numbers numbers = {}, bool corrupted = false)
+{
+    Expected frame;
+    frame.sent = sent;
+    frame.tick = tick;
+    frame.type = type;
+    frame.number = numbers.number;
+    frame.bit = numbers.bit;
+    frame.corrupted = corrupted;
+    return frame;
+}
+
+// Units start at left edge 100 on the upper lane and 340 on the lower one; one pixel a step.
+constexpr int kRightStart = 100, kLeftStart = 340;
+
+Frames QuestionFrames(const quiz::AnimaScript& script, const QString& answer)
+{
+    Frames frames;
+    qint64 tick = 0;
+    for (const quiz::AnimaStep& step : script.steps) {
+        const QString label = ui::Text(step.first);
+        const Type type = step.second == quiz::ZpSE ? Type::Fisu : Type::Msu;
+        const Numbers numbers = Split(label.contains(u'?') ? answer : label);
+        switch (step.kind) {
+        case quiz::AnimaStepKind::Row:
+            break;
+        case quiz::AnimaStepKind::Right:
+            frames << Frame(true, tick, type, numbers);
+            tick += std::max(0, step.place - kRightStart);
+            break;
+        case quiz::AnimaStepKind::Left:
+            tick += std::max(0, kLeftStart - step.place);
+            frames << Frame(false, tick, type, numbers);
+            break;
+        case quiz::AnimaStepKind::Corrupted:
+            frames << Frame(true, tick, type, {}, true);
+            tick += std::max(0, step.place - kRightStart);
+            break;
+        }
+    }
+    return frames;
+}
+
+// Two ticks a pixel; the acknowledgements of B are fill-in units, the corrupted unit is "11 1".
+Frames MethodFrames(std::span<const theory::MethodStep> script)
+{
+    constexpr int kTicksPerPixel = 2;
+    struct Walk
+    {
+        Frames& frames;
+        qint64& tick;
+        void operator()(const theory::UnitForward& unit)
+        {
+            frames << Frame(true, tick, Type::Msu, Split(unit.label.toString()));
+            tick += kTicksPerPixel * std::max(0, unit.xEnd - kRightStart);
+        }
+        void operator()(const theory::UnitBack& unit)
+        {
+            tick += kTicksPerPixel * std::max(0, kLeftStart - unit.xEnd);
+            frames << Frame(false, tick, Type::Fisu, Split(unit.label.toString()));
+        }
+        void operator()(const theory::UnitCorrupted& unit)
+        {
+            frames << Frame(true, tick, Type::Msu, { 11, 1 }, true);
+            tick += kTicksPerPixel * std::max(0, unit.xEnd - kRightStart);
+        }
+        void operator()(const theory::Pause& pause) { tick += pause.ticks; }
+        void operator()(const theory::MethodFrame&) { }
+        void operator()(const theory::BufferEntry&) { }
+        void operator()(const theory::ClearBox&) { }
+    };
+    Frames frames;
+    qint64 tick = 0;
+    for (const theory::MethodStep& step : script)
+        std::visit(Walk { frames, tick }, step);
+    return frames;
+}
+
+// A transit crosses 170 pixels at a tick a pixel; a stage pauses after its units.
+Frames AlignmentFrames()
+{
+    constexpr int kTransit = 170;
+    Frames frames;
+    qint64 tick = 0;
+    for (const theory::AlignmentStage& stage : theory::AlignmentStages()) {
+        for (const theory::Transit& transit : stage.units) {
+            const QString name = transit.name.toString();
+            const bool sent = transit.direction == 1;
+            Expected frame = Frame(sent, sent ? tick : tick + kTransit,
+                name == u"MSU"        ? Type::Msu
+                    : name == u"FISU" ? Type::Fisu
+                                      : Type::Lssu);
+            if (frame.type == Type::Lssu)
+                frame.status = name == u"SIO" ? 0 : name == u"SIN" ? 1 : name == u"SIOS" ? 3 : -1;
+            frames << frame;
+            tick += kTransit;
+        }
+        tick += stage.pause;
+    }
+    return frames;
+}
+
+struct Decoded
+{
+    double epoch = 0;
+    int p2pDir = -1, flagsDirection = -1;
+    int bsn = -1, bib = -1, fsn = -1, fib = -1, li = -1;
+    std::optional<int> sf, serviceIndicator;
+    bool crcError = false;
+    QString expert;
+};
+
+const QStringList kFields { "frame.time_epoch", "frame.p2p_dir", "frame.packet_flags_direction",
+    "mtp2.bsn", "mtp2.bib", "mtp2.fsn", "mtp2.fib", "mtp2.li", "mtp2.sf", "mtp3.service_indicator",
+    "frame.packet_flags_crc_error", "_ws.expert.message" };
+
+std::optional<int> Number(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 0);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+QList<Decoded> Tshark(const QString& file, QString& error)
+{
+    QStringList arguments { "-r", file, "-T", "fields", "-E", "separator=/t", "-E",
+        "occurrence=a" };
+    for (const QString& field : kFields)
+        arguments << "-e" << field;
+    QProcess process;
+    process.start(QStringLiteral(OKS7_TSHARK), arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        error = QString::fromLocal8Bit(process.readAllStandardError());
+        return {};
+    }
+    QList<Decoded> frames;
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(u'\t');
+        if (f.size() != kFields.size()) {
+            error = "unexpected line: " + line;
+            return {};
+        }
+        Decoded d;
+        d.epoch = f[0].toDouble();
+        d.p2pDir = Number(f[1]).value_or(-1);
+        d.flagsDirection = Number(f[2]).value_or(-1);
+        d.bsn = Number(f[3]).value_or(-1);
+        d.bib = Number(f[4]).value_or(-1);
+        d.fsn = Number(f[5]).value_or(-1);
+        d.fib = Number(f[6]).value_or(-1);
+        d.li = Number(f[7]).value_or(-1);
+        d.sf = Number(f[8]);
+        d.serviceIndicator = Number(f[9]);
+        d.crcError = f[10] == u"1";
+        d.expert = f[11];
+        frames << d;
+    }
+    return frames;
+}
+
+QString Exported()
+{
+    static QTemporaryDir temp;
+    static const QString dir = temp.filePath("captures");
+    static const bool done = [] {
+        QProcess process;
+        QProcessEnvironment environment;
+        environment.insert("PATH", qEnvironmentVariable("PATH"));
+        environment.insert("HOME", QDir::tempPath());
+        process.setProcessEnvironment(environment); // no display
+        process.start(QStringLiteral(OKS7_BINARY), { "--export-pcap", dir });
+        return process.waitForFinished(300000) && process.exitCode() == 0;
+    }();
+    return done ? dir : QString();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Frames)
+
+class AnimaCapturesTsharkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(!Exported().isEmpty()); }
+
+    void decodes_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Frames>("frames");
+        // A path's one unit leaves for level 1 when its column has been built: MSU after M1 to
+        // M4 (330 + 669 + 210 + 513 ticks), LSSU after L1 to L5 (530 + 150 + 926 + 225 + 713),
+        // FISU after F1 to F3 (970 + 270 + 713).
+        QTest::newRow("lab2-msu-path")
+            << "lab2-msu-path.pcapng" << Frames { Frame(true, 1722, Type::Msu) };
+        Expected lssu = Frame(true, 2544, Type::Lssu);
+        lssu.status = 0;
+        QTest::newRow("lab2-lssu-path") << "lab2-lssu-path.pcapng" << Frames { lssu };
+        QTest::newRow("lab2-fisu-path")
+            << "lab2-fisu-path.pcapng" << Frames { Frame(true, 1953, Type::Fisu) };
+        QTest::newRow("lab2-alignment") << "lab2-alignment.pcapng" << AlignmentFrames();
+        QTest::newRow("lab3-pcr") << "lab3-pcr.pcapng" << MethodFrames(theory::PcrScript());
+        QTest::newRow("lab4-basic-method")
+            << "lab4-basic-method.pcapng" << MethodFrames(theory::BaseScript());
+        int rows = 0;
+        for (const int lab : { 3, 4 }) {
+            const Bank& bank = *BankForLab(lab);
+            for (const quiz::AnimaScript& script : quiz::AnimaScripts()) {
+                QStringList positions;
+                QString answer;
+                for (int position = 0; position < BankSize; ++position) {
+                    const vopr& question = bank[std::size_t(position)];
+                    if (question.anima != script.anima || question.vybor || question.image > 0)
+                        continue;
+                    if (positions.isEmpty())
+                        answer = question.otvet[0];
+                    positions << QString("q%1").arg(position);
+                }
+                if (positions.isEmpty())
+                    continue;
+                const QString file = QString("lab%1-%2-anima%3.pcapng")
+                                         .arg(lab)
+                                         .arg(positions.join('-'))
+                                         .arg(script.anima);
+                QTest::newRow(qPrintable(file)) << file << QuestionFrames(script, answer);
+                ++rows;
+            }
+        }
+        QCOMPARE(rows, 37);
+    }
+    void decodes()
+    {
+        QFETCH(QString, file);
+        QFETCH(Frames, frames);
+        QString error;
+        const QList<Decoded> decoded = Tshark(QDir(Exported()).filePath(file), error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(decoded.size(), frames.size());
+        for (qsizetype i = 0; i < frames.size(); ++i) {
+            const Expected& want = frames[i];
+            const Decoded& got = decoded[i];
+            const QByteArray where = QString("%1 frame %2").arg(file).arg(i + 1).toUtf8();
+            QVERIFY2(qRound64(got.epoch * 1e6) == want.tick * 5000, where);
+            QVERIFY2(got.p2pDir == (want.sent ? 0 : 1), where); // the pseudo-header's direction
+            QVERIFY2(got.flagsDirection == (want.sent ? 2 : 1), where);
+            switch (want.type) {
+            case Type::Fisu:
+                QVERIFY2(got.li == 0, where);
+                break;
+            case Type::Lssu:
+                QVERIFY2(got.li == 1 && got.sf == want.status, where);
+                break;
+            case Type::Msu:
+                QVERIFY2(got.li > 2 && got.serviceIndicator == 1, where);
+                break;
+            }
+            if (want.number) {
+                QVERIFY2((want.sent ? got.fsn : got.bsn) == *want.number, where);
+                QVERIFY2((want.sent ? got.fib : got.bib) == *want.bit, where);
+            }
+            QVERIFY2(got.crcError == want.corrupted, where);
+            QCOMPARE(got.expert, want.corrupted ? capture::CorruptedComment() : QString());
+        }
+    }
+
+    // Nothing else in the folder: one file an animation.
+    void writesOnlyTheseFiles() { QCOMPARE(QDir(Exported()).entryList(QDir::Files).size(), 43); }
+};
+
+QTEST_GUILESS_MAIN(AnimaCapturesTsharkTest)
+#include "AnimaCaptures_tshark_test.moc"
