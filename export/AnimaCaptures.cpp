@@ -1,7 +1,7 @@
 #include "AnimaCaptures.h"
 
 #include "Pcapng.h"
-#include "banks/banks.h"
+#include "banks/Labs.h"
 #include "canvas/Chart.h"
 #include "canvas/Pacer.h"
 #include "quiz/drawings/QuestionAnimas.h"
@@ -230,11 +230,12 @@ AnimaCapture Theory(const char* fileName, const char* title, void (*play)(canvas
     return capture;
 }
 
-// The question animations that the banks of labs 3 and 4 show, by id.
+// The question animations that the labs' banks show, lab by lab, by id.
 void AddQuestionAnimas(std::vector<AnimaCapture>& captures)
 {
-    for (const int lab : { 3, 4 }) {
-        const Bank& bank = *BankForLab(lab);
+    for (const LabRow& row : kLabs) {
+        const int lab = row.nomer;
+        const Bank& bank = *row.bank;
         std::map<qint32, AnimaCapture> byId;
         for (int position = 0; position < BankSize; ++position) {
             const vopr& question = bank[std::size_t(position)];

@@ -1,5 +1,5 @@
 #include "AnimaCaptures.h"
-#include "banks/banks.h"
+#include "banks/Labs.h"
 #include "quiz/drawings/QuestionAnimas.h"
 #include "theory/drawings/Alignment.h"
 #include "theory/drawings/Methods.h"
@@ -252,8 +252,9 @@ private slots:
         QTest::newRow("lab4-basic-method")
             << "lab4-basic-method.pcapng" << MethodFrames(theory::BaseScript());
         int rows = 0;
-        for (const int lab : { 3, 4 }) {
-            const Bank& bank = *BankForLab(lab);
+        for (const LabRow& row : kLabs) {
+            const int lab = row.nomer;
+            const Bank& bank = *row.bank;
             for (const quiz::AnimaScript& script : quiz::AnimaScripts()) {
                 QStringList positions;
                 QString answer;
