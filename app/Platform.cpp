@@ -1,6 +1,8 @@
 #include "Platform.h"
 
+#include <QGuiApplication>
 #include <QList>
+#include <QLoggingCategory>
 #include <QtGlobal>
 #include <clocale>
 #include <cstdlib>
@@ -10,6 +12,11 @@
 #include <xcb/xcb.h>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPlatform, "oks7.platform", QtCriticalMsg)
+
+PlatformRequest g_request; // as ChoosePlatform read it
+QByteArray g_chosen; // what it set, if anything
 
 // The value of option `name` (Qt's single-dash form, or the double-dash one) in argv, if any.
 const char* OptionValue(int argc, char* argv[], const char* name)
@@ -45,8 +52,29 @@ void ChoosePlatform(int argc, char* argv[])
     const PlatformRequest request { qgetenv("QT_QPA_PLATFORM"),
         OptionValue(argc, argv, "-platform") != nullptr, qgetenv("XDG_SESSION_TYPE"),
         qgetenv("WAYLAND_DISPLAY") };
-    if (const QByteArray platform = PlatformToChoose(request); !platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", platform);
+    g_request = request;
+    g_chosen = PlatformToChoose(request);
+    if (!g_chosen.isEmpty())
+        qputenv("QT_QPA_PLATFORM", g_chosen);
+}
+
+void LogPlatformChoice()
+{
+    const QString loaded = QGuiApplication::platformName();
+    if (!g_chosen.isEmpty()) {
+        qCInfo(lcPlatform) << "platform" << loaded
+                           << "chosen for a Wayland session (XDG_SESSION_TYPE"
+                           << g_request.sessionType << "WAYLAND_DISPLAY" << g_request.waylandDisplay
+                           << "); QT_QPA_PLATFORM=wayland runs it on Wayland";
+    } else if (!g_request.qpaPlatform.isEmpty() || g_request.platformArgument) {
+        qCInfo(lcPlatform) << "platform" << loaded << "as asked (QT_QPA_PLATFORM"
+                           << g_request.qpaPlatform
+                           << (g_request.platformArgument ? ", -platform given)" : ")");
+    } else {
+        qCInfo(lcPlatform) << "platform" << loaded
+                           << "by default: no Wayland session (XDG_SESSION_TYPE"
+                           << g_request.sessionType << ")";
+    }
 }
 
 bool WillUseX11(int argc, char* argv[])

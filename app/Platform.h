@@ -25,6 +25,10 @@ QByteArray PlatformToChoose(const PlatformRequest& request);
 // PlatformToChoose names a platform.
 void ChoosePlatform(int argc, char* argv[]);
 
+// Once the application object is made: says on the category oks7.platform (off unless
+// QT_LOGGING_RULES turns it on) which platform Qt loaded and what chose it.
+void LogPlatformChoice();
+
 // Whether Qt will open an X display: the platform it is to load is xcb.
 bool WillUseX11(int argc, char* argv[]);
 

@@ -22,6 +22,7 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     display.reset(); // Qt has its own connection now
+    LogPlatformChoice();
     UseUtf8CharacterType();
     return RunProgram(app);
 }

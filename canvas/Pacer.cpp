@@ -4,8 +4,17 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLoggingCategory>
 
 namespace canvas {
+
+namespace {
+
+// Off unless QT_LOGGING_RULES turns it on: waits that ended a tick or more after their deadline,
+// which a busy or slow machine makes and the next waits catch up.
+Q_LOGGING_CATEGORY(lcPacer, "oks7.pacer", QtCriticalMsg)
+
+} // namespace
 
 quint32 WaitLengthMs(quint32 startMs, int ticks)
 {
@@ -30,8 +39,11 @@ void LivePacer::WaitTicks(int n)
     for (;;) {
         // Unsigned difference: a wrap of the clock between the two readings changes nothing.
         const quint32 elapsed = m_clock() - start;
-        if (elapsed >= length)
+        if (elapsed >= length) {
+            if (elapsed - length >= quint32(kTickMs))
+                qCInfo(lcPacer, "a wait of %u ms ended %u ms late", length, elapsed - length);
             return;
+        }
         m_wake.start(int(length - elapsed));
         QCoreApplication::processEvents(
             QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);

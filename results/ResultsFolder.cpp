@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
@@ -9,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -17,6 +19,9 @@
 namespace results {
 
 namespace {
+
+// Off unless QT_LOGGING_RULES turns it on: where results go, and why a save failed.
+Q_LOGGING_CATEGORY(lcResults, "oks7.results", QtCriticalMsg)
 
 constexpr mode_t kDefaultMode = 0644;
 // Names taken by others in a row before the save gives up: with 64 random bits in each name only
@@ -207,11 +212,18 @@ QString SystemConfigurationFile()
 QString ConfiguredFolder()
 {
     const QString fromEnvironment = qEnvironmentVariable("OKS7_RESULTS_DIR");
-    if (qEnvironmentVariableIsSet("OKS7_RESULTS_DIR"))
+    if (qEnvironmentVariableIsSet("OKS7_RESULTS_DIR")) {
+        qCInfo(lcResults) << "results folder from OKS7_RESULTS_DIR:" << fromEnvironment.trimmed();
         return fromEnvironment.trimmed();
+    }
     const std::unique_ptr<QSettings> settings(SystemSettings());
-    return settings ? settings->value(QStringLiteral("Results/ResultsFolder")).toString().trimmed()
-                    : QString();
+    const QString folder = settings
+        ? settings->value(QStringLiteral("Results/ResultsFolder")).toString().trimmed()
+        : QString();
+    qCInfo(lcResults) << "results folder from"
+                      << (settings ? settings->fileName() : "no system configuration") << ":"
+                      << (folder.isEmpty() ? QStringLiteral("none, nothing is saved") : folder);
+    return folder;
 }
 
 mode_t FileModeFrom(const QString& text)
@@ -280,6 +292,8 @@ SaveOutcome ResultWriter::Save(const Record& record, const QString& folder, cons
     const QByteArray folderPath = QFile::encodeName(out.path);
     const auto failed = [&out](int error) {
         out.why = SaveFailureReason(error);
+        qCWarning(lcResults, "result not saved in %s: %s (errno %d)", qPrintable(out.path),
+            std::strerror(error), error);
         return out;
     };
     const Folder dir(folderPath);
@@ -305,6 +319,7 @@ SaveOutcome ResultWriter::Save(const Record& record, const QString& folder, cons
         FlushFolder(folderPath);
         out.saved = true;
         out.path = out.path + u'/' + name;
+        qCInfo(lcResults) << "result saved as" << out.path;
         return out;
     }
     return failed(EEXIST);
