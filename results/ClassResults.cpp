@@ -1,14 +1,11 @@
 #include "ClassResults.h"
 
+#include "RecordCheck.h"
+
 #include <QCollator>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace results {
@@ -28,16 +25,6 @@ QString KindForTeacher(VoprKind kind)
         return QStringLiteral("выбор");
     }
     return {};
-}
-
-// "4:7" (the window's clock text) as seconds; -1 when it is not one.
-int ClockSeconds(const QString& clock)
-{
-    const QStringList parts = clock.split(u':');
-    bool okMinutes = false, okSeconds = false;
-    const int minutes = parts.value(0).toInt(&okMinutes);
-    const int seconds = parts.value(1).toInt(&okSeconds);
-    return parts.size() == 2 && okMinutes && okSeconds ? minutes * 60 + seconds : -1;
 }
 
 QString MinutesSeconds(double seconds)
@@ -76,97 +63,74 @@ QString Discrimination(const std::optional<double>& d)
 
 } // namespace
 
-FolderContents ReadFolder(const QString& folder)
+bool Matches(const Record& r, const Filter& filter)
 {
-    FolderContents out;
-    const QDir dir(folder);
-    if (!dir.exists() || !QFileInfo(dir.absolutePath()).isReadable())
-        return out;
-    out.readable = true;
-    const QStringList names = dir.entryList(QDir::Files, QDir::Name);
-    QStringList paths;
-    paths.reserve(names.size());
-    for (const QString& name : names)
-        paths.append(dir.filePath(name));
-
-    // Parsing is most of the time and every file stands alone: a few threads share the files,
-    // taking them a batch at a time; each result keeps its file's place.
-    std::vector<ReadResult> read(std::size_t(paths.size()));
-    std::atomic<qsizetype> next { 0 };
-    constexpr qsizetype batch = 64;
-    const auto work = [&] {
-        for (qsizetype first; (first = next.fetch_add(batch)) < paths.size();) {
-            for (qsizetype i = first; i < std::min(first + batch, paths.size()); ++i) {
-                QFile file(paths[i]);
-                read[std::size_t(i)] = file.open(QIODevice::ReadOnly)
-                    ? FromJson(file.readAll())
-                    : ReadResult { std::nullopt, Rejection::NotAResult, file.errorString() };
-            }
-        }
-    };
-    const qsizetype workers = std::clamp<qsizetype>(
-        std::min<qsizetype>(std::thread::hardware_concurrency(), paths.size() / batch), 1, 8);
-    {
-        std::vector<std::jthread> helpers;
-        for (qsizetype k = 1; k < workers; ++k)
-            helpers.emplace_back(work);
-        work();
-    }
-
-    out.records.reserve(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        ReadResult& r = read[std::size_t(i)];
-        if (r.record)
-            out.records.append(std::move(*r.record));
-        else
-            out.skipped.append({ names[i], r.why });
-    }
-    return out;
+    if (filter.lab != 0 && r.lab != filter.lab)
+        return false;
+    return filter.group.isEmpty()
+        || r.group.trimmed().compare(filter.group.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 QList<Record> Filtered(const QList<Record>& records, const Filter& filter)
 {
     QList<Record> kept;
     for (const Record& r : records) {
-        if (filter.lab != 0 && r.lab != filter.lab)
-            continue;
-        if (!filter.group.isEmpty()
-            && r.group.trimmed().compare(filter.group.trimmed(), Qt::CaseInsensitive) != 0)
-            continue;
-        kept.append(r);
+        if (Matches(r, filter))
+            kept.append(r);
     }
     return kept;
 }
 
+namespace {
+
+// Group, then surname in Russian alphabetical order, then the time the test ended.
+struct SortKey
+{
+    QCollatorSortKey group;
+    QCollatorSortKey surname;
+    qint64 finished;
+
+    bool operator<(const SortKey& b) const
+    {
+        if (const int c = group.compare(b.group))
+            return c < 0;
+        if (const int c = surname.compare(b.surname))
+            return c < 0;
+        return finished < b.finished;
+    }
+};
+
+const QCollator& TableCollator()
+{
+    static const QCollator collator = [] {
+        QCollator c { QLocale(QLocale::Russian, QLocale::Russia) };
+        c.setNumericMode(true); // "ИС-9" before "ИС-10"
+        return c;
+    }();
+    return collator;
+}
+
+SortKey KeyOf(const Record& r)
+{
+    const QCollator& collator = TableCollator();
+    return { collator.sortKey(r.group.trimmed()), collator.sortKey(r.surname.trimmed()),
+        r.finished.toMSecsSinceEpoch() };
+}
+
+} // namespace
+
 void SortForTable(QList<Record>& records)
 {
-    QCollator collator { QLocale(QLocale::Russian, QLocale::Russia) };
-    collator.setNumericMode(true); // "ИС-9" before "ИС-10"
-    struct Key
-    {
-        QCollatorSortKey group;
-        QCollatorSortKey surname;
-        qint64 finished;
-        qsizetype index;
-    };
-    std::vector<Key> keys;
+    std::vector<std::pair<SortKey, qsizetype>> keys;
     keys.reserve(std::size_t(records.size()));
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const Record& r = records[i];
-        keys.push_back({ collator.sortKey(r.group.trimmed()), collator.sortKey(r.surname.trimmed()),
-            r.finished.toMSecsSinceEpoch(), i });
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (const int c = a.group.compare(b.group))
-            return c < 0;
-        if (const int c = a.surname.compare(b.surname))
-            return c < 0;
-        return a.finished < b.finished;
-    });
+    for (qsizetype i = 0; i < records.size(); ++i)
+        keys.emplace_back(KeyOf(records[i]), i);
+    std::stable_sort(
+        keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<Record> sorted;
     sorted.reserve(records.size());
-    for (const Key& k : keys)
-        sorted.append(std::move(records[k.index]));
+    for (const auto& k : keys)
+        sorted.append(std::move(records[k.second]));
     records = std::move(sorted);
 }
 
@@ -177,7 +141,7 @@ QString AsText(const Table& table)
         widths.append(h.size());
     for (const QStringList& row : table.rows) {
         for (qsizetype c = 0; c < row.size() && c < widths.size(); ++c)
-            widths[c] = std::max(widths[c], row[c].size());
+            widths[c] = std::max(widths[c], std::min(row[c].size(), kWidestPadding));
     }
     QString out;
     auto line = [&](const QStringList& cells) {
@@ -210,88 +174,134 @@ QString AsCsv(const Table& table)
     return out;
 }
 
+namespace {
+
+QStringList ClassHeader(TableFor form)
+{
+    if (form == TableFor::Text) {
+        return { "Группа", "Фамилия", "Работа", "Верно", "Время", "Реальное время", "Оценка",
+            "Завершено", "Владелец" };
+    }
+    return { "Группа", "Фамилия", "Работа", "Верно", "Вопросов", "Время (с)", "Реальное время (с)",
+        "Оценка", "Завершено", "Владелец" };
+}
+
+QStringList ClassRow(const Record& r, TableFor form)
+{
+    if (form == TableFor::Text) {
+        return { Escaped(r.group), Escaped(r.surname), QString::number(r.lab),
+            QStringLiteral("%1/%2").arg(r.right).arg(r.asked), Escaped(r.shownTime),
+            MinutesSeconds(r.elapsedSeconds), Escaped(r.grade),
+            r.finished.toString(QStringLiteral("yyyy-MM-dd HH:mm")), Escaped(r.owner) };
+    }
+    const std::optional<int> shown = ShownSeconds(r.shownTime);
+    return { r.group, r.surname, QString::number(r.lab), QString::number(r.right),
+        QString::number(r.asked), shown ? QString::number(*shown) : r.shownTime,
+        QString::number(std::llround(r.elapsedSeconds)), r.grade,
+        r.finished.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), r.owner };
+}
+
+} // namespace
+
 Table ClassTable(const QList<Record>& records, TableFor form)
 {
-    Table t;
-    if (form == TableFor::Text) {
-        t.header = QStringList { "Группа", "Фамилия", "Работа", "Верно", "Время", "Реальное время",
-            "Оценка", "Завершено" };
-    } else {
-        t.header = QStringList { "Группа", "Фамилия", "Работа", "Верно", "Вопросов", "Время (с)",
-            "Реальное время (с)", "Оценка", "Завершено" };
-    }
+    Table t { ClassHeader(form), {} };
     t.rows.reserve(records.size());
-    const QString dateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
-    for (const Record& r : records) {
-        if (form == TableFor::Text) {
-            t.rows.append({ r.group, r.surname, QString::number(r.lab),
-                QStringLiteral("%1/%2").arg(r.right).arg(r.asked), r.shownTime,
-                MinutesSeconds(r.elapsedSeconds), r.grade, r.finished.toString(dateFormat) });
-        } else {
-            const int shown = ClockSeconds(r.shownTime);
-            t.rows.append({ r.group, r.surname, QString::number(r.lab), QString::number(r.right),
-                QString::number(r.asked), shown < 0 ? r.shownTime : QString::number(shown),
-                QString::number(std::llround(r.elapsedSeconds)), r.grade,
-                r.finished.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
-        }
-    }
+    for (const Record& r : records)
+        t.rows.append(ClassRow(r, form));
     return t;
 }
 
-QList<LabAnalysis> ItemAnalysis(const QList<Record>& records)
+struct ClassRows::Row
 {
-    // Sums over the results that asked an item: n, Σx, Σy, Σxy, Σy² with x the item's score and
-    // y the rest of the result's score.
-    struct Sums
-    {
-        double n = 0, x = 0, y = 0, xy = 0, yy = 0;
-    };
-    struct Lab
-    {
-        int results = 0;
-        std::array<Sums, BankSize> items {};
-    };
-    std::array<Lab, kLabCount> labs {};
-    for (const Record& r : records) {
-        if (!FindLab(r.lab))
-            continue;
-        Lab& lab = labs[std::size_t(r.lab - 1)];
-        ++lab.results;
-        const int total = int(std::count_if(
-            r.answers.begin(), r.answers.end(), [](const Answer& a) { return a.right; }));
-        std::array<bool, BankSize> seen {};
-        for (const Answer& a : r.answers) {
-            if (a.index < 0 || a.index >= BankSize || seen[std::size_t(a.index)])
-                continue;
-            seen[std::size_t(a.index)] = true;
-            const double x = a.right ? 1 : 0;
-            const double y = total - x;
-            Sums& s = lab.items[std::size_t(a.index)];
-            s.n += 1;
-            s.x += x;
-            s.y += y;
-            s.xy += x * y;
-            s.yy += y * y;
-        }
-    }
+    SortKey key;
+    QStringList cells;
+};
 
+ClassRows::ClassRows(TableFor form)
+    : m_form(form)
+{
+}
+
+ClassRows::~ClassRows() = default;
+
+void ClassRows::Add(const Record& record)
+{
+    m_rows.push_back({ KeyOf(record), ClassRow(record, m_form) });
+}
+
+Table ClassRows::TakeTable()
+{
+    std::stable_sort(
+        m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
+    Table t { ClassHeader(m_form), {} };
+    t.rows.reserve(qsizetype(m_rows.size()));
+    for (Row& row : m_rows)
+        t.rows.append(std::move(row.cells));
+    m_rows.clear();
+    return t;
+}
+
+// Sums over the results that asked an item: n, Σx, Σy, Σxy, Σy² with x the item's score and y the
+// rest of the result's score.
+struct ItemSums
+{
+    double n = 0, x = 0, y = 0, xy = 0, yy = 0;
+};
+
+struct ItemTally::Lab
+{
+    int results = 0;
+    QString title; // of its first record
+    std::array<ItemSums, BankSize> items {};
+};
+
+ItemTally::ItemTally()
+    : m_labs(std::size_t(kLabCount))
+{
+}
+
+ItemTally::~ItemTally() = default;
+
+void ItemTally::Add(const Record& r)
+{
+    if (!FindLab(r.lab))
+        return;
+    Lab& lab = m_labs[std::size_t(r.lab - 1)];
+    if (lab.results++ == 0)
+        lab.title = r.labTitle.trimmed();
+    const int total = int(
+        std::count_if(r.answers.begin(), r.answers.end(), [](const Answer& a) { return a.right; }));
+    std::array<bool, BankSize> seen {};
+    for (const Answer& a : r.answers) {
+        if (a.index < 0 || a.index >= BankSize || seen[std::size_t(a.index)])
+            continue;
+        seen[std::size_t(a.index)] = true;
+        const double x = a.right ? 1 : 0;
+        const double y = total - x;
+        ItemSums& s = lab.items[std::size_t(a.index)];
+        s.n += 1;
+        s.x += x;
+        s.y += y;
+        s.xy += x * y;
+        s.yy += y * y;
+    }
+}
+
+QList<LabAnalysis> ItemTally::Analysis() const
+{
     QList<LabAnalysis> out;
     for (int n = 1; n <= kLabCount; ++n) {
-        const Lab& lab = labs[std::size_t(n - 1)];
+        const Lab& lab = m_labs[std::size_t(n - 1)];
         if (lab.results == 0)
             continue;
         const Bank& bank = *BankForLab(n);
         LabAnalysis a;
         a.lab = n;
         a.results = lab.results;
-        for (const Record& r : records) {
-            if (r.lab == n) {
-                a.title = r.labTitle.trimmed();
-                break;
-            }
-        }
+        a.title = lab.title;
         for (int i = 0; i < BankSize; ++i) {
-            const Sums& s = lab.items[std::size_t(i)];
+            const ItemSums& s = lab.items[std::size_t(i)];
             if (s.n == 0)
                 continue;
             ItemFigures f;
@@ -310,6 +320,14 @@ QList<LabAnalysis> ItemAnalysis(const QList<Record>& records)
         out.append(a);
     }
     return out;
+}
+
+QList<LabAnalysis> ItemAnalysis(const QList<Record>& records)
+{
+    ItemTally tally;
+    for (const Record& r : records)
+        tally.Add(r);
+    return tally.Analysis();
 }
 
 namespace {
@@ -336,7 +354,7 @@ QString ItemAnalysisText(const QList<LabAnalysis>& labs)
             out += u'\n';
         out += QStringLiteral("Работа %1. %2. Результатов: %3\n")
                    .arg(lab.lab)
-                   .arg(lab.title)
+                   .arg(Escaped(lab.title))
                    .arg(lab.results);
         const Bank& bank = *BankForLab(lab.lab);
         Table t { kItemHeader, {} };

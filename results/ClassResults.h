@@ -1,30 +1,15 @@
 #pragma once
 
+#include "FolderReader.h"
 #include "ResultRecord.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace results {
-
-// A file of the folder that was not read as a record, and why.
-struct Skipped
-{
-    QString file;
-    QString why;
-};
-
-struct FolderContents
-{
-    bool readable = false; // false: the folder itself could not be listed
-    QList<Record> records;
-    QList<Skipped> skipped;
-};
-
-// Every visible file of the folder (not its subfolders), in name order.
-FolderContents ReadFolder(const QString& folder);
 
 // Which records the teacher asked for: a lab (0 = all) and a group (empty = all; upper and lower
 // case alike, blanks around it not counted).
@@ -33,6 +18,7 @@ struct Filter
     int lab = 0;
     QString group;
 };
+bool Matches(const Record& record, const Filter& filter);
 QList<Record> Filtered(const QList<Record>& records, const Filter& filter);
 
 // Sorted by group, then surname (in Russian alphabetical order), then the time the test ended.
@@ -44,7 +30,9 @@ struct Table
     QStringList header;
     QList<QStringList> rows;
 };
-// Columns padded to their widths, two spaces apart, lines ending in "\n".
+// Columns padded to their widths, two spaces apart, lines ending in "\n"; no column is padded wider
+// than kWidestPadding, so that one long cell does not widen every line.
+inline constexpr qsizetype kWidestPadding = 40;
 QString AsText(const Table& table);
 // RFC 4180: comma-separated, CRLF line ends, fields quoted where needed. A cell a spreadsheet
 // would take for a formula is kept as text by a leading apostrophe.
@@ -54,7 +42,25 @@ enum class TableFor { Text, Csv };
 // A row per record, in the records' order. In text right/asked and the times read as the window
 // shows them; in CSV the counts stand apart and the times are whole seconds, so that a spreadsheet
 // does not take "2:5" for a time of day.
+// The text table's cells have their control characters escaped; the owner of the file, the one
+// name a student cannot choose, stands in the last column.
 Table ClassTable(const QList<Record>& records, TableFor form);
+
+// The class table gathered one record at a time: only the rows are kept, not the records.
+class ClassRows
+{
+public:
+    explicit ClassRows(TableFor form);
+    ~ClassRows();
+    void Add(const Record& record);
+    // The rows in the table's order (SortForTable's).
+    Table TakeTable();
+
+private:
+    struct Row;
+    TableFor m_form;
+    std::vector<Row> m_rows;
+};
 
 // The figures of one bank question over the results of its lab.
 struct ItemFigures
@@ -77,6 +83,20 @@ struct LabAnalysis
 };
 // One entry per lab that has results, in lab order.
 QList<LabAnalysis> ItemAnalysis(const QList<Record>& records);
+
+// The same, one record at a time: only the sums are kept, whatever the number of records.
+class ItemTally
+{
+public:
+    ItemTally();
+    ~ItemTally();
+    void Add(const Record& record);
+    QList<LabAnalysis> Analysis() const;
+
+private:
+    struct Lab;
+    std::vector<Lab> m_labs;
+};
 
 // The item analysis as a text block per lab, or as one CSV table with a lab column.
 QString ItemAnalysisText(const QList<LabAnalysis>& labs);

@@ -26,6 +26,13 @@ Record Three(const QString& surname, const QString& group, std::array<bool, 3> r
     return SampleRecord(surname, group, 1, { 0, 1, 2 }, { right[0], right[1], right[2] }, finished);
 }
 
+// A whole run of lab 1 whose first three answers are right as given, as a reader accepts it.
+Record Whole(const QString& surname, const QString& group, std::array<bool, 3> right,
+    const QDateTime& finished = At(10, 0))
+{
+    return SampleRun(surname, group, 1, { 0, 1, 2 }, { right[0], right[1], right[2] }, finished);
+}
+
 void WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -64,14 +71,14 @@ void ClassResultsTest::readFolder()
 {
     QTemporaryDir dir;
     ResultWriter writer(QStringLiteral("pc"), 1);
-    QVERIFY(writer.Save(Three("СИДОРОВ", "ИС-21", { true, true, true }), dir.path()).saved);
-    QVERIFY(writer.Save(Three("АНИСИМОВ", "ИС-21", { true, false, true }), dir.path()).saved);
-    const QByteArray good = ToJson(Three("X", "Y", { true, true, true }));
-    WriteFile(dir.filePath("b-cut.json"), good.left(good.size() - 40));
+    QVERIFY(writer.Save(Whole("СИДОРОВ", "ИС-21", { true, true, true }), dir.path()).saved);
+    QVERIFY(writer.Save(Whole("АНИСИМОВ", "ИС-21", { true, false, true }), dir.path()).saved);
+    const QByteArray good = ToJson(Whole("X", "Y", { true, true, true }));
+    WriteFile(dir.filePath("oks7-b-cut.json"), good.left(good.size() - 40));
     WriteFile(dir.filePath("a-notes.txt"), "Иванов — 5\n");
     QJsonObject future = QJsonDocument::fromJson(good).object();
     future[u"formatVersion"] = FormatVersion + 1;
-    WriteFile(dir.filePath("c-future.json"), QJsonDocument(future).toJson());
+    WriteFile(dir.filePath("oks7-c-future.json"), QJsonDocument(future).toJson());
     WriteFile(dir.filePath(".hidden"), "x"); // not looked at
     QVERIFY(QDir(dir.path()).mkdir("subfolder"));
     WriteFile(dir.filePath("subfolder/d.json"), good); // not looked at
@@ -83,9 +90,9 @@ void ClassResultsTest::readFolder()
     QCOMPARE(c.skipped.size(), 3);
     QCOMPARE(c.skipped[0].file, "a-notes.txt");
     QCOMPARE(c.skipped[0].why, "not a result file");
-    QCOMPARE(c.skipped[1].file, "b-cut.json");
+    QCOMPARE(c.skipped[1].file, "oks7-b-cut.json");
     QVERIFY(c.skipped[1].why.startsWith("damaged"));
-    QCOMPARE(c.skipped[2].file, "c-future.json");
+    QCOMPARE(c.skipped[2].file, "oks7-c-future.json");
     QVERIFY(c.skipped[2].why.startsWith("a newer format"));
 
     QVERIFY(!ReadFolder(dir.filePath("missing")).readable);
@@ -99,7 +106,7 @@ void ClassResultsTest::readLargeFolder()
     QStringList spoilt;
     for (int i = 0; i < 600; ++i) {
         const QString name = ResultFileName(moment, "pc", 1, 1000 + i, quint64(i));
-        const QByteArray json = ToJson(Three(QString::number(1000 + i), "G", { true, true, true }));
+        const QByteArray json = ToJson(Whole(QString::number(1000 + i), "G", { true, true, true }));
         WriteFile(dir.filePath(name), i % 97 == 5 ? json.left(100) : json);
         if (i % 97 == 5)
             spoilt << name;
@@ -135,11 +142,13 @@ void ClassResultsTest::textTable()
     Record a = Three("ПЕТРОВ", "ИС-21", { true, true, false }, At(9, 5));
     a.shownTime = "2:5";
     a.elapsedSeconds = 412.4;
+    a.owner = "petrov";
     const Table t = ClassTable({ a }, TableFor::Text);
     QCOMPARE(AsText(t),
-        QString(
-            "Группа  Фамилия  Работа  Верно  Время  Реальное время  Оценка  Завершено\n"
-            "ИС-21   ПЕТРОВ   1       2/3    2:5    6:52            3       2026-12-21 09:05\n"));
+        QString("Группа  Фамилия  Работа  Верно  Время  Реальное время  Оценка  Завершено         "
+                "Владелец\n"
+                "ИС-21   ПЕТРОВ   1       2/3    2:5    6:52            3       2026-12-21 09:05  "
+                "petrov\n"));
 }
 
 void ClassResultsTest::csv_data()
@@ -167,11 +176,13 @@ void ClassResultsTest::csv()
     Record r = Three(surname, "ИС-21", { true, false, false }, At(9, 5));
     r.shownTime = "4:7";
     r.elapsedSeconds = 300.6;
+    r.owner = "st-17";
     const QString csv = AsCsv(ClassTable({ r }, TableFor::Csv));
     QCOMPARE(csv,
-        "Группа,Фамилия,Работа,Верно,Вопросов,Время (с),Реальное время (с),Оценка,Завершено\r\n"
+        "Группа,Фамилия,Работа,Верно,Вопросов,Время (с),Реальное время (с),Оценка,Завершено,"
+        "Владелец\r\n"
         "ИС-21,"
-            + field + ",1,1,3,247,301,2,2026-12-21 09:05:00\r\n");
+            + field + ",1,1,3,247,301,2,2026-12-21 09:05:00,st-17\r\n");
 }
 
 void ClassResultsTest::filtered_data()

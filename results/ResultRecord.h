@@ -42,6 +42,7 @@ struct Record
     QString host;
     QString version;
     QList<Answer> answers;
+    QString owner; // the account owning the file it was read from; not written into files
 
     bool operator==(const Record&) const = default;
 };

@@ -74,21 +74,32 @@ int RunResultsCommand(int argc, char* argv[])
     }
     filter.group = parser.value(groupOption).trimmed();
 
-    results::FolderContents contents = results::ReadFolder(folder);
-    if (!contents.readable)
-        return Fail(QStringLiteral("cannot read the folder %1").arg(folder), 1);
-    for (const results::Skipped& s : contents.skipped)
-        Print(stderr, QStringLiteral("oks7: skipped %1: %2\n").arg(s.file, s.why));
-
-    QList<results::Record> records = results::Filtered(contents.records, filter);
+    // One file at a time: only the table's rows or the item sums are kept.
     const bool csv = parser.isSet(csvOption);
-    if (parser.isSet(questionsOption)) {
-        const QList<results::LabAnalysis> labs = results::ItemAnalysis(records);
+    const bool questions = parser.isSet(questionsOption);
+    results::ItemTally tally;
+    results::ClassRows rows(csv ? results::TableFor::Csv : results::TableFor::Text);
+    const bool readable = results::ReadResults(folder, [&](results::FolderEntry& e) {
+        if (!e.record) {
+            Print(stderr,
+                QStringLiteral("oks7: skipped %1: %2\n")
+                    .arg(results::Escaped(e.file), results::Escaped(e.why)));
+            return;
+        }
+        if (!results::Matches(*e.record, filter))
+            return;
+        if (questions)
+            tally.Add(*e.record);
+        else
+            rows.Add(*e.record);
+    });
+    if (!readable)
+        return Fail(QStringLiteral("cannot read the folder %1").arg(folder), 1);
+    if (questions) {
+        const QList<results::LabAnalysis> labs = tally.Analysis();
         Print(stdout, csv ? results::ItemAnalysisCsv(labs) : results::ItemAnalysisText(labs));
     } else {
-        results::SortForTable(records);
-        const results::Table table
-            = results::ClassTable(records, csv ? results::TableFor::Csv : results::TableFor::Text);
+        const results::Table table = rows.TakeTable();
         Print(stdout, csv ? results::AsCsv(table) : results::AsText(table));
     }
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -58,13 +58,15 @@ private:
 void ResultsCommandTest::initTestCase()
 {
     ResultWriter writer(QStringLiteral("pc"), 1);
-    for (const Record& r : { SampleRecord("СИДОРОВ", "ИС-22", 1, { 0, 1 }, { true, true }, At(9)),
-             SampleRecord("ПЕТРОВ", "ИС-21", 2, { 0, 2 }, { true, false }, At(10)),
-             SampleRecord("АНИСИМОВ", "ИС-21", 1, { 0, 1 }, { false, true }, At(11)) })
+    // Whole runs: the questions given first, then the bank's next ones up to 30, answered wrong.
+    for (const Record& r : { SampleRun("СИДОРОВ", "ИС-22", 1, { 0, 1 }, { true, true }, At(9)),
+             SampleRun("ПЕТРОВ", "ИС-21", 2, { 0, 2 }, { true, false }, At(10)),
+             SampleRun("АНИСИМОВ", "ИС-21", 1, { 0, 1 }, { false, true }, At(11)) })
         QVERIFY(writer.Save(r, m_dir.path()).saved);
     for (const auto& [name, bytes] : std::initializer_list<std::pair<const char*, QByteArray>> {
-             { "cut.json", "{\"format\": \"oks7-result\", \"surn" }, { "notes.txt", "оценки\n" },
-             { "later.json", "{\"format\": \"oks7-result\", \"formatVersion\": 9}" } }) {
+             { "oks7-cut.json", "{\"format\": \"oks7-result\", \"surn" },
+             { "notes.txt", "оценки\n" },
+             { "oks7-later.json", "{\"format\": \"oks7-result\", \"formatVersion\": 9}" } }) {
         QFile f(m_dir.filePath(QLatin1String(name)));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
@@ -74,46 +76,58 @@ void ResultsCommandTest::initTestCase()
 void ResultsCommandTest::prints_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<QStringList>("lines"); // each line starts so, in this order
+    QTest::addColumn<int>("count"); // lines printed
+    QTest::addColumn<QStringList>("lines"); // lines that start so, in this order, among them
     QTest::newRow("class table, by group and surname")
-        << QStringList {}
-        << QStringList { "Группа  Фамилия ", "ИС-21   АНИСИМОВ  1       1/2 ",
-               "ИС-21   ПЕТРОВ    2       1/2 ", "ИС-22   СИДОРОВ   1       2/2 " };
-    QTest::newRow("CSV") << QStringList { "--csv" }
+        << QStringList {} << 4
+        << QStringList { "Группа  Фамилия ", "ИС-21   АНИСИМОВ  1       1/30 ",
+               "ИС-21   ПЕТРОВ    2       1/30 ", "ИС-22   СИДОРОВ   1       2/30 " };
+    QTest::newRow("CSV") << QStringList { "--csv" } << 4
                          << QStringList { "Группа,Фамилия,Работа,Верно,Вопросов,",
-                                "ИС-21,АНИСИМОВ,1,1,2,", "ИС-21,ПЕТРОВ,2,1,2,",
-                                "ИС-22,СИДОРОВ,1,2,2," };
-    QTest::newRow("one lab") << QStringList { "--lab", "2" }
+                                "ИС-21,АНИСИМОВ,1,1,30,", "ИС-21,ПЕТРОВ,2,1,30,",
+                                "ИС-22,СИДОРОВ,1,2,30," };
+    QTest::newRow("one lab") << QStringList { "--lab", "2" } << 2
                              << QStringList { "Группа", "ИС-21   ПЕТРОВ" };
-    QTest::newRow("one group") << QStringList { "--group", "ис-22" }
+    QTest::newRow("one group") << QStringList { "--group", "ис-22" } << 2
                                << QStringList { "Группа", "ИС-22   СИДОРОВ" };
+    // Each lab's 30 questions asked: a title, a header and 30 rows a lab, a blank line between.
     QTest::newRow("item analysis")
-        << QStringList { "--questions" }
-        << QStringList { "Работа 1. Работа 1. Результатов: 2", "Вопрос", "1       ввод  2      1 ",
-               "2       ввод  2      2 ", "", "Работа 2. Работа 2. Результатов: 1", "Вопрос",
-               "1       выбор  1      1 ", "3       ввод   1      0 " };
+        << QStringList { "--questions" } << 65
+        << QStringList { "Работа 1. Работа 1. Результатов: 2", "Вопрос",
+               "1       ввод  2      1      0.50 ", "2       ввод  2      2      1.00 ",
+               "3       ввод  2      0      0.00 ", "", "Работа 2. Работа 2. Результатов: 1",
+               "Вопрос", "1       выбор  1      1      1.00 ",
+               "3       ввод   1      0      0.00 " };
     QTest::newRow("item analysis of one lab as CSV")
-        << QStringList { "--questions", "--csv", "--lab", "2" }
-        << QStringList { "Работа,Вопрос,", "2,1,выбор,1,1,1.00,—,", "2,3,ввод,1,0,0.00,—," };
+        << QStringList { "--questions", "--csv", "--lab", "2" } << 31
+        << QStringList { "Работа,Вопрос,", "2,1,выбор,1,1,1.00,—,", "2,2,",
+               "2,3,ввод,1,0,0.00,—," };
 }
 
 void ResultsCommandTest::prints()
 {
     QFETCH(QStringList, options);
+    QFETCH(int, count);
     QFETCH(QStringList, lines);
     const Run run = Oks7(QStringList { "--results", m_dir.path() } + options);
     QCOMPARE(run.status, 0);
     QStringList out = run.out.split(QRegularExpression("\r?\n"));
     QCOMPARE(out.takeLast(), QString()); // the last line ends too
-    QCOMPARE(out.size(), lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        QVERIFY2(out[i].startsWith(lines[i]), qPrintable(out[i]));
+    QVERIFY2(out.size() == count, qPrintable(run.out));
+    qsizetype at = 0;
+    for (const QString& line : lines) {
+        while (at < out.size() && !out[at].startsWith(line))
+            ++at;
+        QVERIFY2(at < out.size(), qPrintable(line + " not found in\n" + run.out));
+        ++at;
+    }
     // Every file that is not a result is named, and only those.
     QStringList err = run.err.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(err.size(), 3);
-    QVERIFY2(err[0].startsWith("oks7: skipped cut.json: damaged"), qPrintable(err[0]));
-    QVERIFY2(err[1].startsWith("oks7: skipped later.json: a newer format (9;"), qPrintable(err[1]));
-    QCOMPARE(err[2], "oks7: skipped notes.txt: not a result file");
+    QCOMPARE(err[0], "oks7: skipped notes.txt: not a result file");
+    QVERIFY2(err[1].startsWith("oks7: skipped oks7-cut.json: damaged"), qPrintable(err[1]));
+    QVERIFY2(
+        err[2].startsWith("oks7: skipped oks7-later.json: a newer format (9;"), qPrintable(err[2]));
 }
 
 void ResultsCommandTest::refuses_data()

@@ -1,6 +1,7 @@
 #include "SampleRecords.h"
 
 #include "quiz/Grade.h"
+#include "quiz/TestRun.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
@@ -40,6 +41,19 @@ Record SampleRecord(const QString& surname, const QString& group, int lab, const
     r.host = QStringLiteral("lab-pc-07");
     r.version = ProgramVersion();
     return r;
+}
+
+Record SampleRun(const QString& surname, const QString& group, int lab, QList<int> asked,
+    QList<bool> right, const QDateTime& finished, double seconds)
+{
+    right.resize(asked.size());
+    for (int i = 0; i < BankSize && asked.size() < QuestionsPerRun; ++i) {
+        if (!asked.contains(i)) {
+            asked.append(i);
+            right.append(false);
+        }
+    }
+    return SampleRecord(surname, group, lab, asked, right, finished, seconds);
 }
 
 Record RandomRecord(quint32 seed, double share)

@@ -14,6 +14,11 @@ namespace results {
 Record SampleRecord(const QString& surname, const QString& group, int lab, const QList<int>& asked,
     const QList<bool>& right, const QDateTime& finished, double seconds = 300);
 
+// A whole run of 30 questions, as a reader accepts it: the questions `asked` first, right where
+// `right` says, then the lowest bank questions not yet asked, answered wrong.
+Record SampleRun(const QString& surname, const QString& group, int lab, QList<int> asked,
+    QList<bool> right, const QDateTime& finished, double seconds = 300);
+
 // A run of 30 questions drawn from `seed`, with about `share` of them right.
 Record RandomRecord(quint32 seed, double share);
 

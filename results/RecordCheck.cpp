@@ -1,0 +1,114 @@
+#include "RecordCheck.h"
+
+#include "banks/Labs.h"
+#include "quiz/Grade.h"
+#include "quiz/TestRun.h"
+
+#include <QRegularExpression>
+#include <array>
+
+namespace results {
+
+namespace {
+
+QString TooLong(const Record& r)
+{
+    const std::array<std::pair<const char*, const QString*>, 7> fields { {
+        { "surname", &r.surname },
+        { "group", &r.group },
+        { "labTitle", &r.labTitle },
+        { "grade", &r.grade },
+        { "shownTime", &r.shownTime },
+        { "host", &r.host },
+        { "version", &r.version },
+    } };
+    for (const auto& [name, text] : fields) {
+        if (text->size() > kLongestText)
+            return QStringLiteral("%1 longer than %2 characters")
+                .arg(QLatin1String(name))
+                .arg(kLongestText);
+    }
+    for (qsizetype i = 0; i < r.answers.size(); ++i) {
+        if (r.answers[i].typed.size() > kLongestReply)
+            return QStringLiteral("the reply to question %1 longer than %2 characters")
+                .arg(i + 1)
+                .arg(kLongestReply);
+    }
+    return {};
+}
+
+QString AnswersDisagree(const Record& r)
+{
+    const LabRow* lab = FindLab(r.lab);
+    if (!lab)
+        return QStringLiteral("no lab %1").arg(r.lab);
+    std::array<bool, BankSize> seen {};
+    int right = 0;
+    for (qsizetype i = 0; i < r.answers.size(); ++i) {
+        const Answer& a = r.answers[i];
+        if (a.index < 0 || a.index >= BankSize)
+            return QStringLiteral("question %1 is not in the bank").arg(i + 1);
+        if (seen[std::size_t(a.index)])
+            return QStringLiteral("bank question %1 asked twice").arg(a.index);
+        seen[std::size_t(a.index)] = true;
+        if (a.kind != KindOf(lab->bank->at(std::size_t(a.index))))
+            return QStringLiteral("question %1 is not of its bank's kind").arg(i + 1);
+        right += a.right;
+    }
+    if (r.answers.size() != r.asked || right != r.right)
+        return QStringLiteral("the counts disagree with the answers");
+    return {};
+}
+
+QString TimesOutOfRange(const Record& r)
+{
+    if (!ShownSeconds(r.shownTime))
+        return QStringLiteral("shownTime is not a time of the test clock");
+    if (!(r.elapsedSeconds >= 0 && r.elapsedSeconds <= kLongestRunSeconds))
+        return QStringLiteral("elapsedSeconds out of range");
+    if (!r.started.isValid() || !r.finished.isValid() || r.started > r.finished)
+        return QStringLiteral("started after finished");
+    if (r.started.secsTo(r.finished) > kLongestRunSeconds)
+        return QStringLiteral("started more than a day before finished");
+    return {};
+}
+
+} // namespace
+
+std::optional<int> ShownSeconds(const QString& clock)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,4}):([0-9]{1,2})$"));
+    const QRegularExpressionMatch m = pattern.match(clock);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int minutes = m.captured(1).toInt();
+    const int seconds = m.captured(2).toInt();
+    if (seconds > 59 || minutes * 60 + seconds > kLongestRunSeconds)
+        return std::nullopt;
+    return minutes * 60 + seconds;
+}
+
+QString Inconsistency(const Record& r)
+{
+    if (QString why = TooLong(r); !why.isEmpty())
+        return why;
+    if (r.asked != QuestionsPerRun)
+        return QStringLiteral("%1 questions asked, not %2").arg(r.asked).arg(QuestionsPerRun);
+    if (r.right < 0 || r.wrong < 0 || r.right + r.wrong != r.asked)
+        return QStringLiteral("right %1 and wrong %2 do not add up to %3")
+            .arg(r.right)
+            .arg(r.wrong)
+            .arg(r.asked);
+    if (QString why = AnswersDisagree(r); !why.isEmpty())
+        return why;
+    const QString grade = ComputeGrade(r.right, r.wrong).grade;
+    if (r.grade != grade)
+        return QStringLiteral("grade %1 does not follow from %2 right of %3 (that is %4)")
+            .arg(r.grade)
+            .arg(r.right)
+            .arg(r.asked)
+            .arg(grade);
+    return TimesOutOfRange(r);
+}
+
+} // namespace results
