@@ -10,9 +10,7 @@
 #include "theory/drawings/SignalPaths.h"
 #include "ui/Text.h"
 
-#include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <map>
 #include <optional>
 
@@ -339,29 +337,15 @@ QByteArray CaptureFile(const AnimaCapture& anima, const Recording& recording)
 
 lms::ExportResult ExportCaptures(const QString& dir)
 {
-    lms::ExportResult result;
-    const QDir folder(dir);
-    if (!folder.mkpath(QStringLiteral("."))) {
-        result.error = QStringLiteral("cannot create the folder %1").arg(dir);
-        return result;
-    }
+    std::vector<lms::ExportFile> files;
     for (const AnimaCapture& anima : AnimaCaptures()) {
-        const Recording recording = Record(anima);
-        if (!recording.error.isEmpty()) {
-            result.error = QStringLiteral("%1: %2").arg(anima.fileName, recording.error);
-            return result;
-        }
-        const QString path = folder.filePath(anima.fileName);
-        // Written aside and renamed when complete: an interrupted export leaves no half file.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(CaptureFile(anima, recording)) < 0
-            || !file.commit()) {
-            result.error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-            return result;
-        }
-        result.written.push_back(path);
+        files.push_back({ anima.fileName, anima.title, [anima](QString& error) {
+                             const Recording recording = Record(anima);
+                             error = recording.error;
+                             return error.isEmpty() ? CaptureFile(anima, recording) : QByteArray();
+                         } });
     }
-    return result;
+    return lms::WriteExportFiles(dir, files);
 }
 
 } // namespace capture

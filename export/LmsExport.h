@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <span>
+#include <vector>
 
 namespace lms {
 
@@ -13,6 +15,18 @@ struct ExportResult
     QStringList written; // the files, in lab order
     QString error; // empty when every file was written
 };
+
+// A file of an export: its name in the folder, what it holds (for the log), and its bytes; `bytes`
+// may refuse, giving the reason in its argument.
+struct ExportFile
+{
+    QString name, what;
+    std::function<QByteArray(QString& error)> bytes;
+};
+
+// The files into `dir` (made when missing), in order, each written aside and renamed when
+// complete, so that an interrupted export leaves no half file; stops at the first failure.
+ExportResult WriteExportFiles(const QString& dir, const std::vector<ExportFile>& files);
 
 // lab1.xml ... into `dir` (made when missing), one file a lab, with the drawn pictures.
 ExportResult ExportMoodleXml(const QString& dir, std::span<const LabBank> labs);
