@@ -6,17 +6,85 @@
 #include "ui/MessageBox.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QSysInfo>
+#include <QTimer>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 namespace keeper {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 struct Unsaved
 {
     results::Record record;
     QString folder;
+    quint64 id = 0;
+};
+
+// The saves run on a thread of their own, so that a folder that does not answer never holds the
+// windows: the GUI thread hands records over and asks for passes; a pass saves what is kept,
+// oldest first, and stops at the first failure.
+struct Saver
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    QList<Unsaved> unsaved;
+    quint64 nextId = 0;
+    quint64 asked = 0; // passes asked for
+    quint64 done = 0; // passes finished
+    std::optional<results::SaveOutcome> failure; // of the last pass finished
+    bool running = false;
+    results::ResultWriter writer; // used by the saving thread only
+
+    // Asks for a pass; returns its number.
+    quint64 Ask()
+    {
+        const std::lock_guard lock(mutex);
+        if (!running) {
+            running = true;
+            std::thread([this] { Work(); }).detach();
+        }
+        changed.notify_all();
+        return ++asked;
+    }
+
+    bool Done(quint64 pass)
+    {
+        const std::lock_guard lock(mutex);
+        return done >= pass;
+    }
+
+    void Work()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return asked > done; });
+            const quint64 pass = asked;
+            std::optional<results::SaveOutcome> failed;
+            while (!unsaved.isEmpty()) {
+                const Unsaved u = unsaved.first();
+                lock.unlock();
+                const results::SaveOutcome out = writer.Save(u.record, u.folder);
+                lock.lock();
+                if (!out.saved) {
+                    failed = out;
+                    break;
+                }
+                unsaved.removeIf([&u](const Unsaved& k) { return k.id == u.id; });
+            }
+            failure = failed;
+            done = pass;
+            changed.notify_all();
+        }
+    }
 };
 
 struct State
@@ -27,14 +95,40 @@ struct State
     double elapsedSeconds = 0;
     QList<results::Answer> answers;
     std::optional<results::Record> last;
-    QList<Unsaved> unsaved;
-    results::ResultWriter writer;
+    int noticeMs = 5000;
+    int exitWaitMs = 10000;
 };
 
 State& S()
 {
     static State state;
     return state;
+}
+
+// Never destroyed: a save held by a hung share may still be running when the program ends.
+Saver& Saves()
+{
+    static auto* saver = new Saver;
+    return *saver;
+}
+
+// Waits for a pass with the event loop running, so that the windows repaint and answer the
+// window manager meanwhile; the student's input waits for the end. False when `ms` went by first.
+bool WaitResponsive(quint64 pass, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (Saves().Done(pass) || waited.hasExpired(ms))
+            loop.quit();
+    });
+    poll.start();
+    if (!Saves().Done(pass))
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return Saves().Done(pass);
 }
 
 results::Record FinishedRecord()
@@ -58,20 +152,6 @@ results::Record FinishedRecord()
     r.version = results::ProgramVersion();
     r.answers = s.answers;
     return r;
-}
-
-// Saves what is kept, oldest first; returns the first failure.
-std::optional<results::SaveOutcome> SaveKept()
-{
-    State& s = S();
-    while (!s.unsaved.isEmpty()) {
-        const Unsaved& u = s.unsaved.first();
-        const results::SaveOutcome out = s.writer.Save(u.record, u.folder);
-        if (!out.saved)
-            return out;
-        s.unsaved.removeFirst();
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -121,28 +201,51 @@ void SaveFinishedRun(QWidget* parent)
     const QString folder = results::ConfiguredFolder();
     if (folder.isEmpty())
         return;
-    s.unsaved.append({ *s.last, folder });
-    if (const std::optional<results::SaveOutcome> failed = SaveKept())
+    Saver& saver = Saves();
+    {
+        const std::lock_guard lock(saver.mutex);
+        saver.unsaved.append({ *s.last, folder, ++saver.nextId });
+    }
+    const quint64 pass = saver.Ask();
+    if (!WaitResponsive(pass, s.noticeMs)) {
+        ui::MessageDlg(
+            SlowMessage(QFileInfo(folder).absoluteFilePath()), ui::MessageKind::Warning, parent);
+        return;
+    }
+    std::optional<results::SaveOutcome> failed;
+    {
+        const std::lock_guard lock(saver.mutex);
+        failed = saver.failure;
+    }
+    if (failed)
         ui::MessageDlg(UnsavedMessage(failed->path, failed->why), ui::MessageKind::Warning, parent);
 }
 
 void RetryUnsaved()
 {
-    SaveKept();
+    if (UnsavedCount() > 0)
+        Saves().Ask();
 }
 
 void RetryBeforeExit()
 {
-    if (!SaveKept())
+    Saver& saver = Saves();
+    if (UnsavedCount() == 0)
         return;
+    const quint64 pass = saver.Ask();
+    std::unique_lock lock(saver.mutex);
+    // A share that does not answer does not hold the end for long.
+    saver.changed.wait_for(
+        lock, std::chrono::milliseconds(S().exitWaitMs), [&] { return saver.done >= pass; });
     // Nothing is lost silently: the records go to standard error, whole, for the administrator.
-    for (const Unsaved& u : S().unsaved) {
+    for (const Unsaved& u : saver.unsaved) {
         const QByteArray text = QStringLiteral("oks7: result not saved in %1; the record follows\n")
                                     .arg(u.folder)
                                     .toUtf8()
             + results::ToJson(u.record);
         std::fwrite(text.constData(), 1, std::size_t(text.size()), stderr);
     }
+    std::fflush(stderr);
 }
 
 const std::optional<results::Record>& LastRecord()
@@ -152,7 +255,15 @@ const std::optional<results::Record>& LastRecord()
 
 int UnsavedCount()
 {
-    return int(S().unsaved.size());
+    Saver& saver = Saves();
+    const std::lock_guard lock(saver.mutex);
+    return int(saver.unsaved.size());
+}
+
+void SetWaits(int noticeMs, int exitWaitMs)
+{
+    S().noticeMs = noticeMs;
+    S().exitWaitMs = exitWaitMs;
 }
 
 void Reset()
@@ -160,7 +271,10 @@ void Reset()
     State& s = S();
     s.answers.clear();
     s.last.reset();
-    s.unsaved.clear();
+    Saver& saver = Saves();
+    const std::lock_guard lock(saver.mutex);
+    saver.unsaved.clear();
+    saver.failure.reset();
 }
 
 QString UnsavedMessage(const QString& folder, const QString& why)
@@ -169,6 +283,14 @@ QString UnsavedMessage(const QString& folder, const QString& why)
                           "Программа попробует сохранить его ещё раз, когда будет открыто окно "
                           "результата, и перед выходом.")
         .arg(folder, why);
+}
+
+QString SlowMessage(const QString& folder)
+{
+    return QStringLiteral("Папка результатов не отвечает.\n\nПапка: %1\n\n"
+                          "Результат сохранён в памяти программы. Она попробует записать его ещё "
+                          "раз, когда будет открыто окно результата, и перед выходом.")
+        .arg(folder);
 }
 
 } // namespace keeper

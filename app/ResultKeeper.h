@@ -23,23 +23,29 @@ void ChoiceJudged(int index, const std::array<bool, 7>& ticked, bool right);
 void RunEnded();
 
 // After the grade box and the result window's filling: the run becomes the last record and, when
-// a results folder is configured, a new file in it. A failure is told once in a box over
-// `parent`; the record is kept and tried again later.
+// a results folder is configured, a new file in it. The file is written by a thread of its own
+// while the windows keep repainting (up to 5 s). A failure is told once in a box over `parent`, and
+// so is a folder that has not answered by then; the record is kept and tried again later.
 void SaveFinishedRun(QWidget* parent);
 
-// Tries the kept records again, quietly: when the result window opens.
+// Tries the kept records again, quietly and without waiting: when the result window opens.
 void RetryUnsaved();
-// Before the program ends: a last try; what still fails is written to standard error, whole.
+// Before the program ends: a last try, waited for up to 10 s; what is still not saved then is
+// written to standard error, whole.
 void RetryBeforeExit();
 
 // The record of the last finished run, if any.
 const std::optional<results::Record>& LastRecord();
 // Records waiting to be saved.
 int UnsavedCount();
-// For tests: forgets everything.
+// For tests: forgets everything (a save under way is not stopped).
 void Reset();
+// For tests: how long the grade box's save and the end wait for a folder, in milliseconds.
+void SetWaits(int noticeMs, int exitWaitMs);
 
 // The text of the failure box.
 QString UnsavedMessage(const QString& folder, const QString& why);
+// The text of the box when the folder has not answered within the wait.
+QString SlowMessage(const QString& folder);
 
 } // namespace keeper

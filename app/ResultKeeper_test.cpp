@@ -2,6 +2,7 @@
 #include "quiz/TestRun.h"
 #include "quiz/TestState.h"
 #include "results/ResultRecord.h"
+#include "results/ResultsFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,7 +12,9 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
@@ -61,6 +64,29 @@ private:
     int m_saved = -1;
 };
 
+// A share that takes the file and then does not answer until it is let go.
+class HungShare : public results::FileCalls
+{
+public:
+    ssize_t Write(int fd, const void* data, size_t size) override
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_released; });
+        return FileCalls::Write(fd, data, size);
+    }
+    void Release()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
+};
+
 void FinishRun(int right)
 {
     Run().Voprosy = VoprosyLab2;
@@ -83,6 +109,7 @@ private slots:
     void cleanup();
     void oneBoxPerFailedResult();
     void unsavedAtTheEndGoesToStandardError();
+    void hungFolderHoldsNothing();
 
 private:
     QTemporaryDir m_dir;
@@ -128,7 +155,8 @@ void ResultKeeperTest::oneBoxPerFailedResult()
     QCOMPARE(keeper::UnsavedCount(), 2);
     QVERIFY(QDir().mkpath(m_folder));
     keeper::RetryUnsaved();
-    QCOMPARE(keeper::UnsavedCount(), 0);
+    // The retry runs on the saving thread.
+    QTRY_COMPARE(keeper::UnsavedCount(), 0);
     QCOMPARE(QDir(m_folder).entryList(QDir::Files).size(), 2);
     QCOMPARE(closer.boxes, 2);
 }
@@ -154,6 +182,50 @@ void ResultKeeperTest::unsavedAtTheEndGoesToStandardError()
     QCOMPARE(read.record->surname, "ПЕТРОВ");
     QCOMPARE(read.record->lab, 2);
     QCOMPARE(read.record->answers.size(), QuestionsPerRun);
+}
+
+void ResultKeeperTest::hungFolderHoldsNothing()
+{
+    QVERIFY(QDir().mkpath(m_folder));
+    keeper::SetWaits(300, 500);
+    HungShare share;
+    results::UseFileCalls(&share);
+    BoxCloser closer;
+    // Counts while the grade box's save waits: the event loop runs, the windows repaint.
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(20);
+    connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start();
+    FinishRun(25);
+    keeper::SaveFinishedRun(nullptr);
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    // The student is told that the result is kept, once.
+    QCOMPARE(closer.boxes, 1);
+    QCOMPARE(closer.lastText, keeper::SlowMessage(QFileInfo(m_folder).absoluteFilePath()));
+    QCOMPARE(keeper::UnsavedCount(), 1);
+    keeper::RetryUnsaved(); // returns at once, the share still hung
+    QCOMPARE(closer.boxes, 1);
+
+    // The end waits its while, then the record goes to standard error, whole.
+    CapturedStandardError err;
+    keeper::RetryBeforeExit();
+    const QByteArray text = err.Take();
+    const QByteArray head
+        = "oks7: result not saved in " + m_folder.toUtf8() + "; the record follows\n";
+    QVERIFY2(text.startsWith(head), text.constData());
+    QCOMPARE(results::FromJson(text.mid(head.size())).record->right, 25);
+
+    // Once the share answers, the file is written whole after all.
+    share.Release();
+    QTRY_COMPARE(keeper::UnsavedCount(), 0);
+    results::UseFileCalls(nullptr);
+    keeper::SetWaits(5000, 10000);
+    const QStringList files = QDir(m_folder).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QFile file(QDir(m_folder).filePath(files.first()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(results::FromJson(file.readAll()).record->right, 25);
 }
 
 QTEST_MAIN(ResultKeeperTest)

@@ -12,8 +12,13 @@
 #include "ui/Look.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 int SplashHeldMs = 0;
 
@@ -113,13 +118,45 @@ void DestroyWindowSet()
     Drop(set.hello, FormHello);
 }
 
+void EndOnSignals()
+{
+    static int ends[2] = { -1, -1 };
+    if (ends[0] >= 0)
+        return;
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    // The handler only writes a byte; the event loop reads it and ends the program as closing
+    // the lab selection window does.
+    auto* notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char bytes[16];
+        while (::read(ends[0], bytes, sizeof bytes) > 0) { }
+        EndProgram();
+    });
+    struct sigaction action
+    {
+    };
+    action.sa_handler = [](int) {
+        const int saved = errno;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = ::write(ends[1], &byte, 1);
+        errno = saved;
+    };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : { SIGTERM, SIGHUP, SIGINT })
+        ::sigaction(signal, &action, nullptr);
+}
+
 int RunProgram(QApplication& app)
 {
     InitApplication();
+    EndOnSignals();
     CreateWindowSet(true);
     FormHello->show();
     g_loopRunning = true;
-    const int rc = app.exec();
+    // A signal during the start has already asked for the end.
+    const int rc = ProgramEnded() ? 0 : app.exec();
     g_loopRunning = false;
     keeper::RetryBeforeExit();
     DestroyWindowSet();

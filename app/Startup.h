@@ -13,6 +13,10 @@ void CreateWindowSet(bool withSplash);
 // Destroys every window of the set, last created first.
 void DestroyWindowSet();
 
+// SIGTERM (the session logging out), SIGHUP and SIGINT end the program as closing it does: the
+// event loop returns, the kept results are tried once more, and the windows are destroyed.
+void EndOnSignals();
+
 // The whole program: initialise, build the windows, show the lab selection window, run the loop.
 int RunProgram(QApplication& app);
 

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <csignal>
 #include <unistd.h>
 
 using namespace e2e;
@@ -112,6 +113,10 @@ void ResultsRoadTest::road_data()
         << 1 << "vanishing"
         << "папка не найдена"
         << "back before exit" << 0 << 1;
+    QTest::newRow("vanishing, back, then SIGTERM (a logout): saved before the end")
+        << 2 << "vanishing"
+        << "папка не найдена"
+        << "back, then SIGTERM" << 0 << 1;
     QTest::newRow("read-only: kept, told, never lost silently") << 3 << "read-only"
                                                                 << "нет прав на запись в папку"
                                                                 << "" << 0 << 0;
@@ -149,8 +154,16 @@ void ResultsRoadTest::road()
         : nothing;
     const std::function<void()> beforeResult
         = when == u"made before the result window" ? std::function<void()>(make) : nothing;
-    const std::function<void()> beforeExit
-        = when == u"back before exit" ? std::function<void()>(make) : nothing;
+    const auto signalled = [this] {
+        QVERIFY(QDir().mkpath(m_folder));
+        ::raise(SIGTERM);
+        // Only the signal ends the program here: the theory window is still open.
+        QVERIFY(QTest::qWaitFor([] { return ProgramEnded(); }, 5000));
+    };
+    const std::function<void()> beforeExit = when == u"back before exit"
+        ? std::function<void()>(make)
+        : when == u"back, then SIGTERM" ? std::function<void()>(signalled)
+                                        : nothing;
 
     QElapsedTimer wall;
     wall.start();
@@ -236,6 +249,8 @@ void ResultsRoadTest::Walk(int lab, const std::function<void()>& beforeLastAnswe
                     = [this](QWidget*, const results::Record& r) { m_road.printed = r; };
                 WhileOpen(FormMenu->ToolButton3, FormOzenka, [this] {
                     m_road.shown = ResultTexts();
+                    // The retry runs on the saving thread: give it its moment.
+                    QTest::qWaitFor([] { return keeper::UnsavedCount() == 0; }, 1000);
                     m_road.filesWhileResultOpen = int(Files(m_folder).size());
                     // A window's shortcut works in the active window, as the student's is.
                     FormOzenka->activateWindow();
@@ -244,7 +259,8 @@ void ResultsRoadTest::Walk(int lab, const std::function<void()>& beforeLastAnswe
                     FormOzenka->close();
                 });
                 beforeExit();
-                Click(FormMenu->ToolButton5);
+                if (!ProgramEnded())
+                    Click(FormMenu->ToolButton5);
             });
             if (!ProgramEnded() && FormHello)
                 FormHello->close();

@@ -28,10 +28,11 @@ constexpr mode_t kDefaultMode = 0644;
 // a hostile folder takes more than one.
 constexpr int kNameAttempts = 64;
 
+// Never destroyed: a save held by a hung share may outlive the program's static objects.
 FileCalls& SystemCalls()
 {
-    static FileCalls calls;
-    return calls;
+    static auto* calls = new FileCalls;
+    return *calls;
 }
 
 std::atomic<FileCalls*> g_calls { nullptr };
