@@ -1,4 +1,5 @@
 #include "Labs_Hello.h"
+#include "Oks7Process.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,25 +12,8 @@
 // The export modes of the real program, run as a teacher runs them: from a shell with no display.
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QString out, err;
-};
-
-Run Oks7(const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment;
-    environment.insert("PATH", qEnvironmentVariable("PATH"));
-    environment.insert("HOME", QDir::tempPath());
-    process.setProcessEnvironment(environment); // no DISPLAY, no QT_QPA_PLATFORM
-    process.start(QStringLiteral(OKS7_BINARY), arguments);
-    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return { process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-        QString::fromLocal8Bit(process.readAllStandardError()) };
-}
+using oks7test::Oks7;
+using oks7test::Run;
 
 // Each mode runs once, into a folder that does not exist yet; the tests share its files.
 struct Exported
@@ -123,16 +107,16 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no folder")
-            << QStringList { "--export-gift" } << 2 << "usage: oks7 --export-gift DIR";
-        QTest::newRow("an empty folder name") << QStringList { "--export-moodle-xml", "" } << 2
-                                              << "usage: oks7 --export-moodle-xml DIR";
+        QTest::newRow("no folder") << QStringList { "--export-gift" } << 2
+                                   << "Отсутствует значение после «--export-gift».";
+        QTest::newRow("an empty folder name") << QStringList { "--export-moodle-xml",
+            "" } << 2 << "Отсутствует значение после «--export-moodle-xml».";
         QTest::newRow("a folder inside a file")
-            << QStringList { "--export-gift", "FILE/sub" } << 1 << "cannot create the folder";
-        QTest::newRow("captures: no folder")
-            << QStringList { "--export-pcap" } << 2 << "usage: oks7 --export-pcap DIR";
+            << QStringList { "--export-gift", "FILE/sub" } << 1 << "oks7: не удалось создать папку";
+        QTest::newRow("captures: no folder") << QStringList { "--export-pcap" } << 2
+                                             << "Отсутствует значение после «--export-pcap».";
         QTest::newRow("captures: a folder inside a file")
-            << QStringList { "--export-pcap", "FILE/sub" } << 1 << "cannot create the folder";
+            << QStringList { "--export-pcap", "FILE/sub" } << 1 << "oks7: не удалось создать папку";
     }
     void refused()
     {

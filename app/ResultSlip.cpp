@@ -2,10 +2,13 @@
 
 #include "ui/Fonts.h"
 
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +23,39 @@ void PrintWithDialog(QWidget* parent, const results::Record& record)
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() == QDialog::Accepted)
         PrintSlipOn(printer, record);
+}
+
+// A value in its box: at the slip's size when it fits, else at a smaller one down to 80 %, and
+// past that wrapped: after a hyphen or a space where every part fits (a double surname), else at
+// any character. Returns the height used, at least `line`.
+qreal DrawValue(QPainter& painter, const QRectF& box, qreal line, const QString& text)
+{
+    QFont font = painter.font();
+    const auto width = [&](const QString& s) {
+        return QFontMetricsF(font, painter.device()).horizontalAdvance(s);
+    };
+    if (const qreal natural = width(text); natural > box.width()) {
+        font.setPixelSize(
+            std::max(1, int(font.pixelSize() * std::max(0.8, box.width() / natural))));
+        painter.setFont(font);
+    }
+    if (width(text) <= box.width()) {
+        painter.drawText(QRectF(box.left(), box.top(), box.width(), line),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        return line;
+    }
+    static const QRegularExpression breaks(QStringLiteral("(?<=[- ])"));
+    const QStringList parts = text.split(breaks);
+    const bool atWords = std::all_of(
+        parts.cbegin(), parts.cend(), [&](const QString& p) { return width(p) <= box.width(); });
+    const int flags
+        = Qt::AlignLeft | Qt::AlignTop | (atWords ? Qt::TextWordWrap : Qt::TextWrapAnywhere);
+    // The first line where a single one would stand, beside its caption.
+    const qreal top = box.top() + (line - QFontMetricsF(font, painter.device()).height()) / 2;
+    const QRectF needed
+        = painter.boundingRect(QRectF(box.left(), top, box.width(), 1e6), flags, text);
+    painter.drawText(QRectF(box.left(), top, box.width(), needed.height()), flags, text);
+    return std::max(line, top - box.top() + needed.height());
 }
 
 } // namespace
@@ -72,9 +108,8 @@ void PaintSlip(QPainter& painter, const QRectF& page, const results::Record& rec
         painter.drawText(QRectF(captionLeft, y, valueLeft - captionLeft, unit * 1.8),
             Qt::AlignLeft | Qt::AlignVCenter, name + u':');
         painter.setFont(value);
-        painter.drawText(QRectF(valueLeft, y, valueWidth, unit * 1.8),
-            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        y += unit * 2;
+        y += DrawValue(painter, QRectF(valueLeft, y, valueWidth, unit * 1.8), unit * 1.8, text)
+            + unit * 0.2;
     }
     painter.restore();
 }

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -47,6 +49,8 @@ private slots:
     void lines();
     void painted();
     void onePagePdf();
+    void longSurname_data();
+    void longSurname();
     void ctrlP();
 };
 
@@ -107,6 +111,58 @@ void ResultSlipTest::onePagePdf()
     QCOMPARE(
         bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
         1);
+}
+
+void ResultSlipTest::longSurname_data()
+{
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("group");
+    QTest::newRow("60 characters, a double surname")
+        << "ВОСКРЕСЕНСКИЙ-КОНСТАНТИНОПОЛЬСКИЙ-ПРЕОБРАЖЕНСКИЙ-ЩЕГЛОВИТОВ"
+        << "ИС-21";
+    QTest::newRow("60 of the widest letter") << QString(60, u'Ш') << "ИС-21";
+    QTest::newRow("120 characters") << QString(120, u'Ж') << "ИС-21";
+    QTest::newRow("a long group too") << QString(60, u'Ю') << QString(60, u'Щ');
+}
+
+// A long surname is shrunk, or wrapped, to the right margin: the page's ink stays inside it,
+// and the PDF's text holds the whole name (read back by poppler's pdftotext).
+void ResultSlipTest::longSurname()
+{
+    QFETCH(QString, surname);
+    QFETCH(QString, group);
+    results::Record r = Sample();
+    r.surname = surname;
+    r.group = group;
+
+    QImage page(794, 1123, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    PaintSlip(painter, page.rect(), r);
+    painter.end();
+    const int margin = int(794 - 794 / 40.0 * 2);
+    QVERIFY(Ink(page, 794 / 3, margin, 0, page.height() / 2));
+    QVERIFY2(!Ink(page, margin + 1, page.width(), 0, page.height()), "ink past the right margin");
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("slip.pdf");
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QVERIFY(PrintSlipOn(writer, r));
+    }
+    QVERIFY2(QByteArray(OKS7_PDFTOTEXT).size() > 0, "pdftotext (poppler-utils) is not installed");
+    QProcess pdftotext;
+    // In the page's layout, so that a line ending in a hyphen keeps it.
+    pdftotext.start(QStringLiteral(OKS7_PDFTOTEXT), { "-layout", pdf, "-" });
+    QVERIFY(pdftotext.waitForFinished(30000));
+    QCOMPARE(pdftotext.exitCode(), 0);
+    // The names hold no blanks: a wrapped one reads whole once the lines are joined.
+    const QString text
+        = QString::fromUtf8(pdftotext.readAllStandardOutput()).remove(QRegularExpression("\\s+"));
+    QVERIFY2(text.contains(surname), qPrintable(text));
+    QVERIFY2(text.contains(group), qPrintable(text));
+    QVERIFY(text.contains("Оценка:3"));
 }
 
 void ResultSlipTest::ctrlP()

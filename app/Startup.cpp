@@ -4,6 +4,7 @@
 #include "Accessibility.h"
 #include "Labs_Hello.h"
 #include "Menu_Teoria.h"
+#include "QtTranslation.h"
 #include "Zastavka.h"
 #include "app/Ozenka_SU.h"
 #include "app/ResultKeeper.h"
@@ -71,6 +72,7 @@ void InitApplication()
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/oks7.svg")));
     ui::ApplyProgramLook();
     InstallAccessibility();
+    InstallQtTranslation();
 }
 
 void CreateWindowSet(bool withSplash)

@@ -1,8 +1,17 @@
 #pragma once
 
+#include <QString>
 #include <optional>
 
-// The command-line modes for teachers (results, exports): they run without a window and need no
-// display. Returns the exit status when the arguments name one of them, nothing when the program
-// is to start as usual.
+// The program's command line, parsed with QCommandLineParser before any window or display: the
+// student program (no option, or only Qt's own window-system options), the teacher's modes
+// (results, exports; they open no window and need no display), --help and --version. Returns
+// the exit status when the arguments name a mode, ask for help or the version or are wrong (a
+// one-line error and the usage on standard error, status 2), nothing when the student program is
+// to start.
 std::optional<int> RunTeacherCommand(int argc, char* argv[]);
+
+// What --help prints: every mode and its options; for one mode ("results"), only that mode.
+QString CommandLineHelp(const QString& mode = {});
+// The usage lines printed after an error.
+QString CommandLineUsage();

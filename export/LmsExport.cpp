@@ -23,7 +23,7 @@ ExportResult WriteExportFiles(const QString& dir, const std::vector<ExportFile>&
     ExportResult result;
     const QDir folder(dir);
     if (!folder.mkpath(QStringLiteral("."))) {
-        result.error = QStringLiteral("cannot create the folder %1").arg(dir);
+        result.error = QStringLiteral("не удалось создать папку %1").arg(dir);
         qCWarning(lcExport) << "cannot create the folder" << folder.absolutePath();
         return result;
     }
@@ -39,7 +39,8 @@ ExportResult WriteExportFiles(const QString& dir, const std::vector<ExportFile>&
         }
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
-            result.error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+            result.error
+                = QStringLiteral("не удалось записать %1: %2").arg(path, file.errorString());
             qCWarning(lcExport).nospace()
                 << "cannot write " << QFileInfo(path).absoluteFilePath() << ": "
                 << file.errorString() << " (" << export_.what << ")";

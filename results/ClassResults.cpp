@@ -3,6 +3,7 @@
 #include "RecordCheck.h"
 
 #include <QCollator>
+#include <QRegularExpression>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -33,22 +34,35 @@ QString MinutesSeconds(double seconds)
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString CsvField(QString cell)
+QString CsvField(QString cell, Column column)
 {
     static const QString formulaStarts = QStringLiteral("=+-@\t\r");
-    if (!cell.isEmpty() && formulaStarts.contains(cell.front()))
+    if (column == Column::Text && !cell.isEmpty() && formulaStarts.contains(cell.front()))
         cell.prepend(u'\'');
     if (cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r'))
         return u'"' + cell.replace(u'"', QStringLiteral("\"\"")) + u'"';
     return cell;
 }
 
-QString OneLine(const QString& text, int limit)
+QString OneLine(const QString& text)
 {
-    QString line = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).simplified();
-    if (line.size() > limit)
-        line = line.left(limit - 1) + u'…';
-    return line;
+    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).simplified();
+}
+
+// The text's words on lines of at most `width` characters (a longer word on a line of its own).
+QStringList Wrapped(const QString& text, qsizetype width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines.append(line);
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    lines.append(line);
+    return lines;
 }
 
 QString Figure(double value)
@@ -62,6 +76,17 @@ QString Discrimination(const std::optional<double>& d)
 }
 
 } // namespace
+
+bool IsNumber(const QString& cell)
+{
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    return number.match(cell).hasMatch();
+}
+
+Column ColumnOf(const Table& table, qsizetype column)
+{
+    return table.columns.value(column, Column::Text);
+}
 
 bool Matches(const Record& r, const Filter& filter)
 {
@@ -134,7 +159,7 @@ void SortForTable(QList<Record>& records)
     records = std::move(sorted);
 }
 
-QString AsText(const Table& table)
+QString AsText(const Table& table, int width)
 {
     QList<qsizetype> widths;
     for (const QString& h : table.header)
@@ -144,14 +169,22 @@ QString AsText(const Table& table)
             widths[c] = std::max(widths[c], std::min(row[c].size(), kWidestPadding));
     }
     QString out;
+    // Narrower than this, a wrapped column would read worse than a long line.
+    constexpr qsizetype kNarrowest = 20;
     auto line = [&](const QStringList& cells) {
         QString text;
-        for (qsizetype c = 0; c < cells.size(); ++c) {
-            if (c > 0)
-                text += QStringLiteral("  ");
-            text += c + 1 < cells.size() ? cells[c].leftJustified(widths.value(c)) : cells[c];
+        for (qsizetype c = 0; c + 1 < cells.size(); ++c)
+            text += cells[c].leftJustified(widths.value(c)) + QStringLiteral("  ");
+        const QString last = cells.isEmpty() ? QString() : cells.last();
+        const qsizetype room = width - text.size();
+        if (width <= 0 || text.size() + last.size() <= width || room < kNarrowest) {
+            out += text + last + u'\n';
+            return;
         }
-        out += text + u'\n';
+        const QString indent(text.size(), u' ');
+        const QStringList lines = Wrapped(last, room);
+        for (qsizetype k = 0; k < lines.size(); ++k)
+            out += (k == 0 ? text : indent) + lines[k] + u'\n';
     };
     line(table.header);
     for (const QStringList& row : table.rows)
@@ -162,28 +195,38 @@ QString AsText(const Table& table)
 QString AsCsv(const Table& table)
 {
     QString out;
-    auto line = [&](const QStringList& cells) {
+    auto line = [&](const QStringList& cells, bool header) {
         QStringList fields;
-        for (const QString& cell : cells)
-            fields.append(CsvField(cell));
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            const Column column = ColumnOf(table, c);
+            const bool number = !header && column != Column::Text && IsNumber(cells[c]);
+            fields.append(CsvField(cells[c], number ? column : Column::Text));
+        }
         out += fields.join(u',') + QStringLiteral("\r\n");
     };
-    line(table.header);
+    line(table.header, true);
     for (const QStringList& row : table.rows)
-        line(row);
+        line(row, false);
     return out;
 }
 
 namespace {
 
-QStringList ClassHeader(TableFor form)
+// The header and what each column holds.
+Table ClassHeader(TableFor form)
 {
     if (form == TableFor::Text) {
-        return { "Группа", "Фамилия", "Работа", "Верно", "Время", "Реальное время", "Оценка",
-            "Завершено", "Владелец" };
+        return { { "Группа", "Фамилия", "Работа", "Верно", "Время", "Реальное время", "Оценка",
+                     "Завершено", "Владелец" },
+            {}, {} };
     }
-    return { "Группа", "Фамилия", "Работа", "Верно", "Вопросов", "Время (с)", "Реальное время (с)",
-        "Оценка", "Завершено", "Владелец" };
+    const bool sheet = form == TableFor::Sheet;
+    return { { "Группа", "Фамилия", "Работа", "Верно", "Вопросов", sheet ? "Время" : "Время (с)",
+                 sheet ? "Реальное время" : "Реальное время (с)", "Оценка", "Завершено",
+                 "Владелец" },
+        {},
+        { Column::Text, Column::Text, Column::Number, Column::Number, Column::Number,
+            Column::Seconds, Column::Seconds, Column::Number, Column::DateTime, Column::Text } };
 }
 
 QStringList ClassRow(const Record& r, TableFor form)
@@ -205,7 +248,7 @@ QStringList ClassRow(const Record& r, TableFor form)
 
 Table ClassTable(const QList<Record>& records, TableFor form)
 {
-    Table t { ClassHeader(form), {} };
+    Table t = ClassHeader(form);
     t.rows.reserve(records.size());
     for (const Record& r : records)
         t.rows.append(ClassRow(r, form));
@@ -234,7 +277,7 @@ Table ClassRows::TakeTable()
 {
     std::stable_sort(
         m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
-    Table t { ClassHeader(m_form), {} };
+    Table t = ClassHeader(m_form);
     t.rows.reserve(qsizetype(m_rows.size()));
     for (Row& row : m_rows)
         t.rows.append(std::move(row.cells));
@@ -341,12 +384,12 @@ QStringList ItemRow(const ItemFigures& f, const Bank& bank)
     // bank index.
     return { QString::number(f.index + 1), KindForTeacher(f.kind), QString::number(f.asked),
         QString::number(f.right), Figure(f.facility), Discrimination(f.discrimination),
-        OneLine(bank[std::size_t(f.index)].vopros, 60) };
+        OneLine(bank[std::size_t(f.index)].vopros) };
 }
 
 } // namespace
 
-QString ItemAnalysisText(const QList<LabAnalysis>& labs)
+QString ItemAnalysisText(const QList<LabAnalysis>& labs, int width)
 {
     QString out;
     for (const LabAnalysis& lab : labs) {
@@ -357,23 +400,30 @@ QString ItemAnalysisText(const QList<LabAnalysis>& labs)
                    .arg(Escaped(lab.title))
                    .arg(lab.results);
         const Bank& bank = *BankForLab(lab.lab);
-        Table t { kItemHeader, {} };
+        Table t { kItemHeader, {}, {} };
         for (const ItemFigures& f : lab.items)
             t.rows.append(ItemRow(f, bank));
-        out += AsText(t);
+        out += AsText(t, width);
     }
     return out;
 }
 
-QString ItemAnalysisCsv(const QList<LabAnalysis>& labs)
+Table ItemAnalysisTable(const QList<LabAnalysis>& labs)
 {
-    Table t { QStringList { "Работа" } + kItemHeader, {} };
+    Table t { QStringList { "Работа" } + kItemHeader, {},
+        { Column::Number, Column::Number, Column::Text, Column::Number, Column::Number,
+            Column::Number, Column::Number, Column::Text } };
     for (const LabAnalysis& lab : labs) {
         const Bank& bank = *BankForLab(lab.lab);
         for (const ItemFigures& f : lab.items)
             t.rows.append(QStringList { QString::number(lab.lab) } + ItemRow(f, bank));
     }
-    return AsCsv(t);
+    return t;
+}
+
+QString ItemAnalysisCsv(const QList<LabAnalysis>& labs)
+{
+    return AsCsv(ItemAnalysisTable(labs));
 }
 
 } // namespace results

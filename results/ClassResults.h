@@ -24,24 +24,40 @@ QList<Record> Filtered(const QList<Record>& records, const Filter& filter);
 // Sorted by group, then surname (in Russian alphabetical order), then the time the test ended.
 void SortForTable(QList<Record>& records);
 
-// Header and rows of cells, printed as aligned text or as CSV.
+// What a column holds, so that each output writes its cells as what they are.
+enum class Column {
+    Text,
+    Number, // an integer or a decimal with a point
+    Seconds, // a duration in whole seconds
+    DateTime, // "yyyy-MM-dd HH:mm:ss"
+};
+
+// Header and rows of cells, printed as aligned text, as CSV or as a spreadsheet.
 struct Table
 {
     QStringList header;
     QList<QStringList> rows;
+    QList<Column> columns; // one a header cell; a column not listed holds text
 };
+
+// The column's kind; a cell of a number column that is not a number (a "—") is text.
+Column ColumnOf(const Table& table, qsizetype column);
+bool IsNumber(const QString& cell);
+
 // Columns padded to their widths, two spaces apart, lines ending in "\n"; no column is padded wider
-// than kWidestPadding, so that one long cell does not widen every line.
+// than kWidestPadding, so that one long cell does not widen every line. With a width, a last cell
+// that would run past it is wrapped at spaces onto lines of its own, indented to its column.
 inline constexpr qsizetype kWidestPadding = 40;
-QString AsText(const Table& table);
-// RFC 4180: comma-separated, CRLF line ends, fields quoted where needed. A cell a spreadsheet
-// would take for a formula is kept as text by a leading apostrophe.
+QString AsText(const Table& table, int width = 0);
+// RFC 4180: comma-separated, CRLF line ends, fields quoted where needed. A text cell a spreadsheet
+// would take for a formula is kept as text by a leading apostrophe; numbers ("-0.25") stay numbers.
 QString AsCsv(const Table& table);
 
-enum class TableFor { Text, Csv };
+enum class TableFor { Text, Csv, Sheet };
 // A row per record, in the records' order. In text right/asked and the times read as the window
 // shows them; in CSV the counts stand apart and the times are whole seconds, so that a spreadsheet
-// does not take "2:5" for a time of day.
+// does not take "2:5" for a time of day; a sheet has the CSV's cells, its times headed as
+// durations.
 // The text table's cells have their control characters escaped; the owner of the file, the one
 // name a student cannot choose, stands in the last column.
 Table ClassTable(const QList<Record>& records, TableFor form);
@@ -98,8 +114,10 @@ private:
     std::vector<Lab> m_labs;
 };
 
-// The item analysis as a text block per lab, or as one CSV table with a lab column.
-QString ItemAnalysisText(const QList<LabAnalysis>& labs);
+// The item analysis as a text block per lab, or as one table with a lab column (for CSV and a
+// sheet). Each question's whole text stands on one line, in text wrapped to `width` (0: not).
+QString ItemAnalysisText(const QList<LabAnalysis>& labs, int width = 0);
+Table ItemAnalysisTable(const QList<LabAnalysis>& labs);
 QString ItemAnalysisCsv(const QList<LabAnalysis>& labs);
 
 } // namespace results

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -60,11 +61,16 @@ private slots:
     void textTable();
     void csv_data();
     void csv();
+    void csvGuard_data();
+    void csvGuard();
+    void negativeDiscriminationIsANumber();
     void filtered_data();
     void filtered();
     void itemAnalysis();
     void itemAnalysisWithoutSpread();
     void itemAnalysisText();
+    void itemTextsWhole_data();
+    void itemTextsWhole();
 };
 
 void ClassResultsTest::readFolder()
@@ -185,6 +191,42 @@ void ClassResultsTest::csv()
             + field + ",1,1,3,247,301,2,2026-12-21 09:05:00,st-17\r\n");
 }
 
+void ClassResultsTest::csvGuard_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("field");
+    const int text = int(Column::Text), number = int(Column::Number);
+    QTest::newRow("a negative number") << "-0.25" << number << "-0.25";
+    QTest::newRow("a negative integer") << "-3" << number << "-3";
+    QTest::newRow("a dash in a number column is text") << "—" << number << "—";
+    QTest::newRow("a formula in a number column") << "=1+1" << number << "'=1+1";
+    QTest::newRow("a minus that is no number") << "-1+2" << number << "'-1+2";
+    QTest::newRow("a number typed as a surname stays text") << "-5" << text << "'-5";
+    QTest::newRow("a plus in text") << "+7" << text << "'+7";
+    QTest::newRow("an at sign in text") << "@x" << text << "'@x";
+}
+
+void ClassResultsTest::csvGuard()
+{
+    QFETCH(QString, cell);
+    QFETCH(int, column);
+    QFETCH(QString, field);
+    const Table t { { "=h" }, { { cell } }, { Column(column) } };
+    // The header is text whatever the column holds.
+    QCOMPARE(AsCsv(t), "'=h\r\n" + field + "\r\n");
+}
+
+// Results of lab 1 where answering question 1 right goes with a lower rest score: its index is
+// negative, and the CSV keeps it a number a spreadsheet can sort and average.
+void ClassResultsTest::negativeDiscriminationIsANumber()
+{
+    const QList<Record> records { Three("A", "G", { true, false, false }),
+        Three("B", "G", { false, true, true }) };
+    const QStringList csv = ItemAnalysisCsv(ItemAnalysis(records)).split("\r\n");
+    QVERIFY2(csv[1].startsWith("1,1,ввод,2,1,0.50,-1.00,"), qPrintable(csv[1]));
+}
+
 void ClassResultsTest::filtered_data()
 {
     QTest::addColumn<int>("lab");
@@ -278,13 +320,54 @@ void ClassResultsTest::itemAnalysisText()
     // Questions numbered from 1: bank index 1 is question 2.
     QVERIFY2(lines[3].startsWith("2       ввод  4      2      0.50         0.71           "),
         qPrintable(lines[3]));
-    // The question's text on one line, cut at 60 characters.
+    // The question's whole text on one line.
     const QString text = QString(VoprosyLab1[1].vopros).replace("\r\n", " ").simplified();
-    QVERIFY2(
-        lines[3].endsWith(text.size() <= 60 ? text : text.left(59) + u'…'), qPrintable(lines[3]));
+    QVERIFY2(lines[3].endsWith("  " + text), qPrintable(lines[3]));
     const QStringList csv = ItemAnalysisCsv(ItemAnalysis(records)).split("\r\n");
     QCOMPARE(csv[0], "Работа,Вопрос,Вид,Задан,Верно,Доля верных,Дискриминация,Текст");
     QVERIFY2(csv[1].startsWith("1,1,ввод,4,3,0.75,0.52,"), qPrintable(csv[1]));
+}
+
+// Lab 1's questions 22 to 26 begin alike for 90 characters and differ in the indication they
+// name: each row shows its whole text, on one line or wrapped to the terminal's width.
+void ClassResultsTest::itemTextsWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("not a terminal: one line") << 0;
+    QTest::newRow("80 columns") << 80;
+    QTest::newRow("100 columns") << 100;
+    QTest::newRow("too narrow to wrap: one line") << 60;
+}
+
+void ClassResultsTest::itemTextsWhole()
+{
+    QFETCH(int, width);
+    const QList<int> asked { 21, 22, 23, 24, 25 };
+    const QList<Record> records { SampleRecord("A", "G", 1, asked, { true, true, true, true, true },
+                                      At(9, 0)),
+        SampleRecord("B", "G", 1, asked, { false, false, false, false, false }, At(9, 0)) };
+    const QStringList lines = ItemAnalysisText(ItemAnalysis(records), width).split('\n');
+    const qsizetype textColumn = lines[1].indexOf("Текст");
+    QVERIFY(textColumn > 0);
+    const bool wraps = width - textColumn >= 20;
+    // Each row: its number, then the text from the text column on, continued on indented lines.
+    QStringList texts;
+    for (qsizetype i = 2; i < lines.size() && !lines[i].isEmpty(); ++i) {
+        if (wraps)
+            QVERIFY2(lines[i].size() <= width, qPrintable(lines[i]));
+        if (lines[i].startsWith(QString(textColumn, ' ')))
+            texts.last() += ' ' + lines[i].mid(textColumn);
+        else
+            texts.append(lines[i].mid(textColumn));
+    }
+    QCOMPARE(texts.size(), asked.size());
+    for (qsizetype k = 0; k < asked.size(); ++k) {
+        const QString whole
+            = QString(VoprosyLab1[std::size_t(asked[k])].vopros).replace("\r\n", " ");
+        QCOMPARE(texts[k], whole.simplified());
+    }
+    QCOMPARE(QSet<QString>(texts.cbegin(), texts.cend()).size(), texts.size());
+    QCOMPARE(lines.size() - 3 > asked.size(), wraps);
 }
 
 QTEST_GUILESS_MAIN(ClassResultsTest)

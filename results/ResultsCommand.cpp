@@ -1,11 +1,15 @@
 #include "ResultsCommand.h"
 
 #include "ClassResults.h"
+#include "FolderReader.h"
+#include "Spreadsheet.h"
 #include "banks/Labs.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,7 +25,7 @@ int Fail(const QString& message, int status)
     return status;
 }
 
-// The labs' numbers as a sentence says them: "1, 2, 3 or 4".
+// The labs' numbers as a sentence says them: "1, 2, 3 или 4".
 QString LabNumbers()
 {
     QStringList numbers;
@@ -29,77 +33,111 @@ QString LabNumbers()
         numbers.append(QString::number(lab.nomer));
     const QString last = numbers.takeLast();
     return numbers.isEmpty() ? last
-                             : numbers.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+                             : numbers.join(QStringLiteral(", ")) + QStringLiteral(" или ") + last;
 }
+
+// The width to wrap to: the terminal's, or COLUMNS where the output is not one; 0: no wrapping.
+int OutputWidth()
+{
+    winsize size {};
+    if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    bool ok = false;
+    const int columns = qEnvironmentVariableIntValue("COLUMNS", &ok);
+    return ok && columns > 0 ? columns : 0;
+}
+
+int Written(const QString& error, const QString& path)
+{
+    if (!error.isEmpty())
+        return Fail(error, 1);
+    Print(stdout, path + u'\n');
+    return 0;
+}
+
+const QString kCsv = QStringLiteral("csv");
+const QString kXlsx = QStringLiteral("xlsx");
+const QString kQuestions = QStringLiteral("questions");
+const QString kLab = QStringLiteral("lab");
+const QString kGroup = QStringLiteral("group");
 
 } // namespace
 
-int RunResultsCommand(int argc, char* argv[])
+QList<QCommandLineOption> ResultsOptions()
 {
-    QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    const QCommandLineOption folderOption(QStringLiteral("results"),
-        QStringLiteral("Print the results found in the folder."), QStringLiteral("DIR"));
-    const QCommandLineOption csvOption(
-        QStringLiteral("csv"), QStringLiteral("Print CSV (RFC 4180, UTF-8) with a header row."));
-    const QCommandLineOption questionsOption(QStringLiteral("questions"),
-        QStringLiteral("Print the item analysis of each lab instead of the class table."));
-    const QCommandLineOption labOption(QStringLiteral("lab"),
-        QStringLiteral("Only the results of lab N (1 to %1).").arg(kLabCount), QStringLiteral("N"));
-    const QCommandLineOption groupOption(QStringLiteral("group"),
-        QStringLiteral("Only the results of group G."), QStringLiteral("G"));
-    parser.setApplicationDescription(QStringLiteral(
-        "The class table of a results folder, or with --questions the item analysis of each lab."));
-    parser.addOptions({ folderOption, csvOption, questionsOption, labOption, groupOption });
-    const QCommandLineOption helpOption = parser.addHelpOption();
-    if (!parser.parse(QCoreApplication::arguments()))
-        return Fail(parser.errorText(), 2);
-    if (parser.isSet(helpOption)) {
-        Print(stdout, parser.helpText());
-        return 0;
-    }
-    if (!parser.positionalArguments().isEmpty())
-        return Fail(
-            QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()), 2);
-    const QString folder = parser.value(folderOption);
-    if (folder.isEmpty())
-        return Fail(QStringLiteral("--results needs a folder"), 2);
+    return {
+        { kCsv, QStringLiteral("в виде CSV (RFC 4180, UTF-8) со строкой заголовка") },
+        { kXlsx, QStringLiteral("в виде таблицы Excel (.xlsx) в файл FILE"),
+            QStringLiteral("FILE") },
+        { kQuestions, QStringLiteral("анализ вопросов каждой работы вместо таблицы группы") },
+        { kLab, QStringLiteral("только результаты работы N (%1)").arg(LabNumbers()),
+            QStringLiteral("N") },
+        { kGroup, QStringLiteral("только результаты группы G"), QStringLiteral("G") },
+    };
+}
 
+int RunResultsCommand(const QString& folder, const QCommandLineParser& parser)
+{
+    if (parser.isSet(kCsv) && parser.isSet(kXlsx))
+        return Fail(QStringLiteral("--csv и --xlsx вместе не даются: выберите одно"), 2);
     results::Filter filter;
-    if (parser.isSet(labOption)) {
+    if (parser.isSet(kLab)) {
         bool ok = false;
-        filter.lab = parser.value(labOption).toInt(&ok);
+        filter.lab = parser.value(kLab).toInt(&ok);
         if (!ok || !FindLab(filter.lab))
-            return Fail(QStringLiteral("--lab takes %1").arg(LabNumbers()), 2);
+            return Fail(QStringLiteral("у --lab значения %1").arg(LabNumbers()), 2);
     }
-    filter.group = parser.value(groupOption).trimmed();
+    filter.group = parser.value(kGroup).trimmed();
+    if (!QFileInfo(folder).isDir())
+        return Fail(QStringLiteral("папка не найдена: %1").arg(folder), 1);
 
     // One file at a time: only the table's rows or the item sums are kept.
-    const bool csv = parser.isSet(csvOption);
-    const bool questions = parser.isSet(questionsOption);
+    const bool csv = parser.isSet(kCsv);
+    const QString xlsx = parser.value(kXlsx);
+    const bool questions = parser.isSet(kQuestions);
     results::ItemTally tally;
-    results::ClassRows rows(csv ? results::TableFor::Csv : results::TableFor::Text);
+    results::ClassRows rows(!xlsx.isEmpty() ? results::TableFor::Sheet
+            : csv                           ? results::TableFor::Csv
+                                            : results::TableFor::Text);
+    int results = 0, matching = 0;
     const bool readable = results::ReadResults(folder, [&](results::FolderEntry& e) {
         if (!e.record) {
             Print(stderr,
-                QStringLiteral("oks7: skipped %1: %2\n")
+                QStringLiteral("oks7: пропущен файл %1: %2\n")
                     .arg(results::Escaped(e.file), results::Escaped(e.why)));
             return;
         }
+        ++results;
         if (!results::Matches(*e.record, filter))
             return;
+        ++matching;
         if (questions)
             tally.Add(*e.record);
         else
             rows.Add(*e.record);
     });
     if (!readable)
-        return Fail(QStringLiteral("cannot read the folder %1").arg(folder), 1);
+        return Fail(QStringLiteral("папка не читается: %1").arg(folder), 1);
+    if (matching == 0) {
+        Print(stderr,
+            QStringLiteral("oks7: нет результатов%1\n")
+                .arg(results == 0 ? QStringLiteral(" в папке %1").arg(folder)
+                                  : QStringLiteral(" для --lab и --group")));
+        return 0;
+    }
     if (questions) {
         const QList<results::LabAnalysis> labs = tally.Analysis();
-        Print(stdout, csv ? results::ItemAnalysisCsv(labs) : results::ItemAnalysisText(labs));
+        if (!xlsx.isEmpty())
+            return Written(results::WriteXlsx(xlsx,
+                               { { QStringLiteral("Вопросы"), results::ItemAnalysisTable(labs) } }),
+                xlsx);
+        Print(stdout,
+            csv ? results::ItemAnalysisCsv(labs) : results::ItemAnalysisText(labs, OutputWidth()));
     } else {
         const results::Table table = rows.TakeTable();
+        if (!xlsx.isEmpty())
+            return Written(
+                results::WriteXlsx(xlsx, { { QStringLiteral("Результаты"), table } }), xlsx);
         Print(stdout, csv ? results::AsCsv(table) : results::AsText(table));
     }
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -1,6 +1,16 @@
 #pragma once
 
-// oks7 --results DIR [--csv] [--questions] [--lab N] [--group G]: the class table (or the item
-// analysis) of a results folder on standard output, skipped files named on standard error. Makes
-// its own QCoreApplication; needs no display. Returns the exit status.
-int RunResultsCommand(int argc, char* argv[]);
+#include <QCommandLineOption>
+#include <QList>
+#include <QString>
+
+class QCommandLineParser;
+
+// oks7 --results DIR [--csv | --xlsx FILE] [--questions] [--lab N] [--group G]: the class table
+// (or the item analysis) of a results folder on standard output or in a workbook, skipped files
+// and an empty selection named on standard error. Needs an application object, no display.
+
+// The mode's own options, beside its folder.
+QList<QCommandLineOption> ResultsOptions();
+// Runs with the command line parsed; returns the exit status.
+int RunResultsCommand(const QString& folder, const QCommandLineParser& parser);

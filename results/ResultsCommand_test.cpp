@@ -23,7 +23,7 @@ Run Oks7(const QStringList& args)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "COLUMNS" })
         env.remove(QLatin1String(name));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(OKS7_PROGRAM), args);
@@ -50,6 +50,11 @@ private slots:
     void refuses_data();
     void refuses();
     void help();
+    void nothingFound_data();
+    void nothingFound();
+    void workbook_data();
+    void workbook();
+    void wrapsToColumns();
 
 private:
     QTemporaryDir m_dir;
@@ -124,10 +129,10 @@ void ResultsCommandTest::prints()
     // Every file that is not a result is named, and only those.
     QStringList err = run.err.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(err.size(), 3);
-    QCOMPARE(err[0], "oks7: skipped notes.txt: not a result file");
-    QVERIFY2(err[1].startsWith("oks7: skipped oks7-cut.json: damaged"), qPrintable(err[1]));
-    QVERIFY2(
-        err[2].startsWith("oks7: skipped oks7-later.json: a newer format (9;"), qPrintable(err[2]));
+    QCOMPARE(err[0], "oks7: пропущен файл notes.txt: not a result file");
+    QVERIFY2(err[1].startsWith("oks7: пропущен файл oks7-cut.json: damaged"), qPrintable(err[1]));
+    QVERIFY2(err[2].startsWith("oks7: пропущен файл oks7-later.json: a newer format (9;"),
+        qPrintable(err[2]));
 }
 
 void ResultsCommandTest::refuses_data()
@@ -135,15 +140,22 @@ void ResultsCommandTest::refuses_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no folder") << QStringList { "--results" } << 2 << "oks7: Missing value after";
+    QTest::newRow("no folder") << QStringList { "--results" } << 2
+                               << "oks7: Отсутствует значение после «--results».\n";
     QTest::newRow("a missing folder") << QStringList { "--results", "/nonexistent/r" } << 1
-                                      << "oks7: cannot read the folder /nonexistent/r";
+                                      << "oks7: папка не найдена: /nonexistent/r\n";
+    QTest::newRow("a file for a folder") << QStringList { "--results", OKS7_PROGRAM } << 1
+                                         << "oks7: папка не найдена: " OKS7_PROGRAM "\n";
     QTest::newRow("lab 5") << QStringList { "--results", ".", "--lab", "5" } << 2
-                           << "oks7: --lab takes 1, 2, 3 or 4";
+                           << "oks7: у --lab значения 1, 2, 3 или 4\n";
+    QTest::newRow("lab 0") << QStringList { "--results", ".", "--lab", "0" } << 2
+                           << "oks7: у --lab значения 1, 2, 3 или 4\n";
     QTest::newRow("an unknown option")
-        << QStringList { "--results", ".", "--pdf" } << 2 << "oks7: Unknown option 'pdf'";
+        << QStringList { "--results", ".", "--pdf" } << 2 << "oks7: Неизвестный параметр «pdf».\n";
     QTest::newRow("a stray argument")
-        << QStringList { "--results", ".", "x" } << 2 << "oks7: unexpected argument: x";
+        << QStringList { "--results", ".", "x" } << 2 << "oks7: лишний аргумент «x»\n";
+    QTest::newRow("CSV and a workbook at once") << QStringList { "--results", ".", "--csv",
+        "--xlsx", "t.xlsx" } << 2 << "oks7: --csv и --xlsx вместе не даются: выберите одно\n";
 }
 
 void ResultsCommandTest::refuses()
@@ -162,9 +174,87 @@ void ResultsCommandTest::help()
     const Run run = Oks7({ "--results", ".", "--help" });
     QCOMPARE(run.status, 0);
     for (const char* option :
-        { "--results <DIR>", "--csv", "--questions", "--lab <N>", "--group <G>" })
+        { "--results DIR", "--csv", "--xlsx FILE", "--questions", "--lab N", "--group G" })
         QVERIFY2(run.out.contains(QLatin1String(option)), option);
     QCOMPARE(run.err, QString());
+}
+
+// No result to show: said on standard error, nothing on standard output, no file written.
+void ResultsCommandTest::nothingFound_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("emptyFolder");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("an empty folder") << QStringList {} << true << "oks7: нет результатов в папке";
+    QTest::newRow("an empty folder, item analysis")
+        << QStringList { "--questions" } << true << "oks7: нет результатов в папке";
+    QTest::newRow("no result of lab 3")
+        << QStringList { "--lab", "3" } << false << "oks7: нет результатов для --lab и --group";
+    QTest::newRow("no such group, as CSV") << QStringList { "--group", "ИС-99", "--csv" } << false
+                                           << "oks7: нет результатов для --lab и --group";
+    QTest::newRow("no such group, as a workbook") << QStringList { "--group", "ИС-99", "--xlsx",
+        "XLSX" } << false << "oks7: нет результатов для --lab и --group";
+}
+
+void ResultsCommandTest::nothingFound()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, emptyFolder);
+    QFETCH(QString, message);
+    QTemporaryDir empty, out;
+    const QString xlsx = out.filePath("t.xlsx");
+    const Run run = Oks7(QStringList { "--results", emptyFolder ? empty.path() : m_dir.path() }
+        + options.replaceInStrings("XLSX", xlsx));
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QString());
+    // After the files skipped, if any.
+    QVERIFY2(run.err.split('\n', Qt::SkipEmptyParts).constLast().startsWith(message),
+        qPrintable(run.err));
+    QVERIFY(!QFile::exists(xlsx));
+}
+
+void ResultsCommandTest::workbook_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("cell"); // a text the sheet holds
+    QTest::newRow("class table") << QStringList {} << "АНИСИМОВ";
+    QTest::newRow("item analysis") << QStringList { "--questions" } << "ввод";
+}
+
+// The workbook is written to the file named, and the file named on standard output; its cells
+// are read back by the workbook's own test.
+void ResultsCommandTest::workbook()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, cell);
+    QTemporaryDir out;
+    const QString xlsx = out.filePath("класс.xlsx");
+    const Run run = Oks7(QStringList { "--results", m_dir.path(), "--xlsx", xlsx } + options);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, xlsx + '\n');
+    QProcess unzip;
+    unzip.start("unzip", { "-p", xlsx, "xl/sharedStrings.xml" });
+    QVERIFY(unzip.waitForFinished(30000));
+    QCOMPARE(unzip.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(unzip.readAllStandardOutput()).contains(cell));
+}
+
+// The item analysis wraps each question's whole text to the width the output has.
+void ResultsCommandTest::wrapsToColumns()
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.insert("COLUMNS", "90");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(OKS7_PROGRAM), { "--results", m_dir.path(), "--questions" });
+    QVERIFY(p.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
+    QVERIFY2(lines.size() > 10, qPrintable(lines.join("\n")));
+    for (const QString& line : lines)
+        QVERIFY2(line.size() <= 90, qPrintable(line));
+    // Question 1 of lab 1 does not fit beside its figures: its text goes on on a line of its own.
+    QVERIFY(lines[3].startsWith(' '));
 }
 
 QTEST_GUILESS_MAIN(ResultsCommandTest)
