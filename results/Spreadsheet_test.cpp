@@ -124,6 +124,25 @@ ReadSheet Read(const QString& xlsx)
     return sheet;
 }
 
+// Cell A2 as openpyxl (python3-openpyxl), a reader of the format that is not ours, reads it: its
+// type letter ("s" a string, "n" a number, "d" a date or duration, "f" a formula) and its value.
+QStringList OpenpyxlCell(const QString& xlsx)
+{
+    static const char* script = R"(
+import sys, datetime, openpyxl
+cell = openpyxl.load_workbook(sys.argv[1]).active["A2"]
+v = cell.value
+if isinstance(v, datetime.timedelta): v = v.total_seconds()
+elif isinstance(v, datetime.datetime): v = v.isoformat(sep=" ")
+sys.stdout.buffer.write((cell.data_type + "\n" + str(v)).encode("utf-8"))
+)";
+    QProcess python;
+    python.start(QStringLiteral(OKS7_PYTHON3), { "-c", script, xlsx });
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return { "failed", QString::fromUtf8(python.readAllStandardError()) };
+    return QString::fromUtf8(python.readAllStandardOutput()).split('\n');
+}
+
 QString Ref(int row, int column)
 {
     return QChar(char16_t(u'A' + column)) + QString::number(row + 1);
@@ -155,22 +174,32 @@ void SpreadsheetTest::cells_data()
     QTest::addColumn<QString>("type"); // as the sheet stores it
     QTest::addColumn<double>("number"); // a number cell's value
     QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("openpyxl"); // openpyxl's type letter, a space, the value
     const int text = int(Column::Text), number = int(Column::Number),
               seconds = int(Column::Seconds), date = int(Column::DateTime);
-    QTest::newRow("a surname") << "ИВАНОВ" << text << "s" << 0.0 << "";
-    QTest::newRow("a formula typed as a surname")
-        << "=HYPERLINK(\"x\")" << text << "s" << 0.0 << "";
-    QTest::newRow("a number typed as a group") << "21" << text << "s" << 0.0 << "";
-    QTest::newRow("a count") << "27" << number << "" << 27.0 << "";
-    QTest::newRow("a negative index") << "-0.25" << number << "" << -0.25 << "";
-    QTest::newRow("no index") << "—" << number << "s" << 0.0 << "";
-    QTest::newRow("a time") << "247" << seconds << "" << 247 / 86400.0 << "[m]:ss";
-    QTest::newRow("a time the window could not show") << "x:y" << seconds << "s" << 0.0 << "";
+    QTest::newRow("a surname") << "ИВАНОВ" << text << "s" << 0.0 << ""
+                               << "s ИВАНОВ";
+    QTest::newRow("a formula typed as a surname") << "=HYPERLINK(\"x\")" << text << "s" << 0.0 << ""
+                                                  << "s =HYPERLINK(\"x\")";
+    QTest::newRow("a number typed as a group") << "21" << text << "s" << 0.0 << ""
+                                               << "s 21";
+    QTest::newRow("a count") << "27" << number << "" << 27.0 << ""
+                             << "n 27";
+    QTest::newRow("a negative index") << "-0.25" << number << "" << -0.25 << ""
+                                      << "n -0.25";
+    QTest::newRow("no index") << "—" << number << "s" << 0.0 << ""
+                              << "s —";
+    QTest::newRow("a time") << "247" << seconds << "" << 247 / 86400.0 << "[m]:ss"
+                            << "d 247.0";
+    QTest::newRow("a time the window could not show") << "x:y" << seconds << "s" << 0.0 << ""
+                                                      << "s x:y";
     QTest::newRow("a date") << "2026-12-21 09:05:07" << date << ""
                             << Serial(QDateTime(QDate(2026, 12, 21), QTime(9, 5, 7)))
-                            << "yyyy-mm-dd hh:mm:ss";
+                            << "yyyy-mm-dd hh:mm:ss"
+                            << "d 2026-12-21 09:05:07";
     QTest::newRow("a question with line breaks")
-        << "Передается СЕСЗ (LSSU).\r\n\r\nВведите \"1\" & <2>" << text << "s" << 0.0 << "";
+        << "Передается СЕСЗ (LSSU).\r\n\r\nВведите \"1\" & <2>" << text << "s" << 0.0 << ""
+        << "s Передается СЕСЗ (LSSU).\n\nВведите \"1\" & <2>";
 }
 
 void SpreadsheetTest::cells()
@@ -180,6 +209,7 @@ void SpreadsheetTest::cells()
     QFETCH(QString, type);
     QFETCH(double, number);
     QFETCH(QString, format);
+    QFETCH(QString, openpyxl);
     QTemporaryDir dir;
     const QString path = dir.filePath("t.xlsx");
     const Table table { { "Столбец" }, { { cell } }, { Column(column) } };
@@ -196,6 +226,7 @@ void SpreadsheetTest::cells()
         QCOMPARE(got.value, QString(cell).replace("\r\n", "\n"));
     else
         QVERIFY2(std::abs(got.value.toDouble() - number) < 1e-9, qPrintable(got.value));
+    QCOMPARE(OpenpyxlCell(path).join('\n'), openpyxl.replace(1, 1, '\n'));
 }
 
 // The class table of two rows: every cell where it belongs, the header frozen, each column wide
