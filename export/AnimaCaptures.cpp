@@ -179,7 +179,8 @@ private:
     {
         const auto numbers = ParseNumbers(m_answer);
         if (!numbers) {
-            m_recording.error = QStringLiteral("frame %1: no answer fills \"??  ?\"").arg(frameNo);
+            m_recording.error
+                = QStringLiteral("кадр %1: ответ на вопрос не заполняет «??  ?»").arg(frameNo);
             return std::nullopt;
         }
         m_notes << QStringLiteral("Кадр %1: вместо «??  ?» — %2 %3, %4 %5, как в ответе на вопрос.")
