@@ -25,17 +25,19 @@ struct Formats
     lxw_format* wrapped = nullptr;
     lxw_format* duration = nullptr;
     lxw_format* date = nullptr;
+    lxw_format* hundredths = nullptr; // shares and indices, shown as the text table shows them
 };
 
 Formats MakeFormats(lxw_workbook* book)
 {
     Formats f { workbook_add_format(book), workbook_add_format(book), workbook_add_format(book),
-        workbook_add_format(book) };
+        workbook_add_format(book), workbook_add_format(book) };
     format_set_bold(f.header);
     format_set_text_wrap(f.wrapped);
     format_set_align(f.wrapped, LXW_ALIGN_VERTICAL_TOP);
     format_set_num_format(f.duration, "[m]:ss");
     format_set_num_format(f.date, "yyyy-mm-dd hh:mm:ss");
+    format_set_num_format(f.hundredths, "0.00");
     return f;
 }
 
@@ -54,7 +56,8 @@ lxw_error WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const QS
     if (cell.isEmpty())
         return LXW_NO_ERROR;
     if (column == Column::Number && IsNumber(cell))
-        return worksheet_write_number(sheet, row, col, cell.toDouble(), nullptr);
+        return worksheet_write_number(
+            sheet, row, col, cell.toDouble(), cell.contains(u'.') ? f.hundredths : nullptr);
     if (column == Column::Seconds && IsNumber(cell))
         return worksheet_write_number(sheet, row, col, cell.toDouble() / 86400, f.duration);
     if (column == Column::DateTime) {

@@ -185,7 +185,7 @@ void SpreadsheetTest::cells_data()
                                                << "s 21";
     QTest::newRow("a count") << "27" << number << "" << 27.0 << ""
                              << "n 27";
-    QTest::newRow("a negative index") << "-0.25" << number << "" << -0.25 << ""
+    QTest::newRow("a negative index") << "-0.25" << number << "" << -0.25 << "0.00"
                                       << "n -0.25";
     QTest::newRow("no index") << "—" << number << "s" << 0.0 << ""
                               << "s —";
