@@ -275,12 +275,17 @@ void ClassRows::Add(const Record& record)
 
 Table ClassRows::TakeTable()
 {
-    std::stable_sort(
-        m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
-    Table t = ClassHeader(m_form);
-    t.rows.reserve(qsizetype(m_rows.size()));
+    // The rows stay where they are; only their places are sorted.
+    std::vector<Row*> order;
+    order.reserve(m_rows.size());
     for (Row& row : m_rows)
-        t.rows.append(std::move(row.cells));
+        order.push_back(&row);
+    std::stable_sort(
+        order.begin(), order.end(), [](const Row* a, const Row* b) { return a->key < b->key; });
+    Table t = ClassHeader(m_form);
+    t.rows.reserve(qsizetype(order.size()));
+    for (Row* row : order)
+        t.rows.append(std::move(row->cells));
     m_rows.clear();
     return t;
 }

@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <thread>
@@ -190,7 +193,7 @@ void ReadChunk(int dir, const std::vector<Name>& names, std::size_t first, std::
         }
     };
     const std::size_t workers = std::clamp<std::size_t>(
-        std::min<std::size_t>(std::thread::hardware_concurrency(), count / kPerTake), 1, 8);
+        std::min<std::size_t>(std::thread::hardware_concurrency(), count / kPerTake), 1, 16);
     std::vector<std::jthread> helpers;
     for (std::size_t k = 1; k < workers; ++k)
         helpers.emplace_back(work);
@@ -206,12 +209,31 @@ bool ReadResults(const QString& folder, const std::function<void(FolderEntry&)>&
     if (dir < 0)
         return false;
     const std::vector<Name> names = Names(dir);
+    // The next chunk is read while this thread hands the last one over: at most two wait.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::vector<Read>> ready;
+    std::jthread reader([&] {
+        for (std::size_t first = 0; first < names.size(); first += kChunk) {
+            std::vector<Read> chunk;
+            ReadChunk(dir, names, first, std::min(kChunk, names.size() - first), chunk);
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return ready.size() < 2; });
+            ready.push_back(std::move(chunk));
+            changed.notify_all();
+        }
+    });
     Owners owners;
-    std::vector<Read> chunk;
     for (std::size_t first = 0; first < names.size(); first += kChunk) {
-        const std::size_t count = std::min(kChunk, names.size() - first);
-        ReadChunk(dir, names, first, count, chunk);
-        for (std::size_t i = 0; i < count; ++i) {
+        std::vector<Read> chunk;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !ready.empty(); });
+            chunk = std::move(ready.front());
+            ready.pop_front();
+            changed.notify_all();
+        }
+        for (std::size_t i = 0; i < chunk.size(); ++i) {
             Read& r = chunk[i];
             if (r.ignored)
                 continue;
@@ -224,6 +246,7 @@ bool ReadResults(const QString& folder, const std::function<void(FolderEntry&)>&
             each(entry);
         }
     }
+    reader.join();
     ::close(dir);
     return true;
 }

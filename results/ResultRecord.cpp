@@ -223,7 +223,9 @@ ReadResult FromJson(const QByteArray& json)
     r.host = f.Text("host");
     r.version = f.Text("version");
     int rightAnswers = 0;
-    for (const QJsonValue& v : f.Take("answers", QJsonValue::Array).toArray()) {
+    const QJsonArray answers = f.Take("answers", QJsonValue::Array).toArray();
+    r.answers.reserve(std::min<qsizetype>(answers.size(), BankSize));
+    for (const QJsonValue& v : answers) {
         QString why;
         const std::optional<Answer> a = AnswerFromJson(v, why);
         if (!a) {

@@ -1,6 +1,7 @@
-// The teacher's modes over a folder of 10 000 result files: the real program, `oks7 --results DIR`
-// for the class table and `--questions` for the item analysis, wall time from start to exit with
-// the output thrown away, median of 5 runs each (the files are in the page cache after the first).
+// The teacher's modes over a folder of 100 000 result files (a course's history): the real program,
+// `oks7 --results DIR` for the class table and `--questions` for the item analysis, wall time from
+// start to exit with the output thrown away, median of 5 runs each (the files are in the page cache
+// after the first).
 
 #include "../common/BenchCommon.h"
 #include "results/ResultsFolder.h"
@@ -11,10 +12,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 
 namespace {
 
-constexpr int kFiles = 10000;
+constexpr int kFiles = 100000;
 constexpr int kRuns = 5;
 
 // Written plainly rather than through the program's own atomic save, which waits for the disk at
@@ -56,6 +58,10 @@ bool Measure(const std::string& figure, const QStringList& args, double goal)
         times.push_back(t);
     }
     const double median = bench::Median(times);
+    // The largest resident size of any run so far: the reading keeps rows or sums, not records.
+    rusage usage {};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    std::printf("%s: peak resident size %.0f MB\n", figure.c_str(), usage.ru_maxrss / 1024.0);
     return bench::Row(
         figure, bench::Format("%.3f s", median), bench::Format("< %.0f s", goal), median < goal);
 }
@@ -71,9 +77,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     std::printf("%d result files in %s\n", kFiles, qPrintable(dir.path()));
-    bool met = Measure("class table of 10 000 results (oks7 --results), median of 5",
-        { "--results", dir.path() }, 1.0);
-    met = Measure("item analysis of 10 000 results (--questions), median of 5",
+    bool met = Measure("class table of 100 000 results (oks7 --results), median of 5",
+        { "--results", dir.path() }, 2.0);
+    met = Measure("item analysis of 100 000 results (--questions), median of 5",
               { "--results", dir.path(), "--questions" }, 2.0)
         && met;
     return met ? 0 : 1;
