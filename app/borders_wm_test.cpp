@@ -1,8 +1,9 @@
-// The windows' border icons as a window manager gets them (Xvfb with openbox): the Motif hints and
-// size hints on each window from the moment its window-system window exists, unchanged once it is
-// mapped, and the actions openbox then allows. Openbox keeps the minimise and maximise buttons of
-// every window it lets resize whatever the Motif hints ask (its own choice), so for the sizeable
-// close-only windows the hints are what is checked there.
+// The windows' border icons as a window manager gets them (Xvfb with openbox, or with metacity
+// where registered so): the Motif hints and size hints on each window from the moment its
+// window-system window exists, unchanged once it is mapped, and the actions the manager then
+// allows. Openbox keeps the minimise and maximise buttons of every window it lets resize whatever
+// the Motif hints ask (its own choice), so for the sizeable close-only windows the hints are what
+// is checked there; metacity follows the hints, and there those windows allow neither.
 
 #include "app/About.h"
 #include "app/Labs_Hello.h"
@@ -52,13 +53,11 @@ xcb_atom_t Atom(const char* name)
 }
 
 // A 32-bit property of a window as the X server holds it; empty when it is not set.
-QList<quint32> Property(QWidget* w, const char* name)
+QList<quint32> Property(xcb_window_t window, const char* name)
 {
     xcb_connection_t* c = Connection();
     xcb_get_property_reply_t* reply = xcb_get_property_reply(c,
-        xcb_get_property(
-            c, false, xcb_window_t(w->winId()), Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-        nullptr);
+        xcb_get_property(c, false, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
     QList<quint32> values;
     if (reply && reply->format == 32) {
         const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply));
@@ -68,11 +67,31 @@ QList<quint32> Property(QWidget* w, const char* name)
     return values;
 }
 
+// The name of the window manager that has taken over the display, as it gives it on its check
+// window; empty while none has.
+QString ManagerName()
+{
+    xcb_connection_t* c = Connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const QList<quint32> check = Property(root, "_NET_SUPPORTING_WM_CHECK");
+    if (check.isEmpty())
+        return {};
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c,
+        xcb_get_property(c, false, check[0], Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 64),
+        nullptr);
+    QString name;
+    if (reply && reply->format == 8)
+        name = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
+            xcb_get_property_value_length(reply));
+    free(reply);
+    return name;
+}
+
 QStringList AllowedActions(QWidget* w)
 {
     xcb_connection_t* c = Connection();
     QStringList names;
-    for (const quint32 atom : Property(w, "_NET_WM_ALLOWED_ACTIONS")) {
+    for (const quint32 atom : Property(xcb_window_t(w->winId()), "_NET_WM_ALLOWED_ACTIONS")) {
         xcb_get_atom_name_reply_t* reply
             = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr);
         if (reply)
@@ -103,14 +122,14 @@ struct Hints
 Hints HintsOf(QWidget* w)
 {
     Hints hints;
-    const QList<quint32> motif = Property(w, "_MOTIF_WM_HINTS");
+    const QList<quint32> motif = Property(xcb_window_t(w->winId()), "_MOTIF_WM_HINTS");
     if (motif.size() >= 3) {
         hints.functions = (motif[0] & 1u) ? motif[1] : ~0u;
         hints.decorations = (motif[0] & 2u) ? motif[2] : ~0u;
     }
     // WM_NORMAL_HINTS: flags, four obsolete fields, minimum width and height, maximum width and
     // height, ...
-    const QList<quint32> size = Property(w, "WM_NORMAL_HINTS");
+    const QList<quint32> size = Property(xcb_window_t(w->winId()), "WM_NORMAL_HINTS");
     constexpr quint32 minSize = 1u << 4, maxSize = 1u << 5;
     hints.fixedSize = size.size() >= 9 && (size[0] & minSize) && (size[0] & maxSize)
         && size[5] == size[7] && size[6] == size[8];
@@ -155,7 +174,11 @@ void BordersWmTest::initTestCase()
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs an X display (run under xvfb-run)");
     QVERIFY(Connection());
-    QVERIFY(m_windowManager.Start());
+    const testsupport::Manager manager = testsupport::ManagerOfRun();
+    QVERIFY(m_windowManager.Start(manager));
+    const QString expected = manager == testsupport::Manager::Metacity ? QStringLiteral("Metacity")
+                                                                       : QStringLiteral("Openbox");
+    QTRY_COMPARE_WITH_TIMEOUT(ManagerName(), expected, testsupport::kWindowManagerWaitMs);
     InitApplication();
     m_pacer.emplace();
     // As at start-up: the lab selection window gets its window-system window while the splash is
@@ -178,11 +201,54 @@ void BordersWmTest::borderIcons_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("closeOnly");
     QTest::addColumn<bool>("sizeable");
-    QTest::newRow("lab selection: sizeable, close box only") << "FormHello" << true << true;
-    QTest::newRow("theory: close, minimise, maximise") << "FormMenu" << false << true;
-    QTest::newRow("result: sizeable, close box only") << "FormOzenka" << true << true;
-    QTest::newRow("test: close, minimise, maximise") << "FormTest2" << false << true;
-    QTest::newRow("about: fixed size, close box only") << "FormAbout" << true << false;
+    // _NET_WM_ACTION_… the manager must allow, and must not.
+    QTest::addColumn<QStringList>("allowed");
+    QTest::addColumn<QStringList>("refused");
+
+    using testsupport::Manager;
+    struct Row
+    {
+        Manager manager;
+        const char* tag;
+        const char* window;
+        bool closeOnly;
+        bool sizeable;
+        const char* allowed;
+        const char* refused;
+    };
+    static const char* const all = "CLOSE MOVE RESIZE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT";
+    // Openbox allows minimise on every window and maximise on every one it lets resize: what it
+    // allows the close-only windows beyond the close box is its own choice, not checked.
+    static const Row rows[] = {
+        { Manager::Openbox, "lab selection: sizeable, close box only", "FormHello", true, true,
+            "CLOSE MOVE RESIZE", "" },
+        { Manager::Openbox, "theory: close, minimise, maximise", "FormMenu", false, true, all, "" },
+        { Manager::Openbox, "result: sizeable, close box only", "FormOzenka", true, true,
+            "CLOSE MOVE RESIZE", "" },
+        { Manager::Openbox, "test: close, minimise, maximise", "FormTest2", false, true, all, "" },
+        { Manager::Openbox, "about: fixed size, close box only", "FormAbout", true, false,
+            "CLOSE MOVE", "RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT" },
+        { Manager::Metacity, "lab selection: sizeable, close box only", "FormHello", true, true,
+            "CLOSE MOVE RESIZE", "MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT" },
+        { Manager::Metacity, "theory: close, minimise, maximise", "FormMenu", false, true, all,
+            "" },
+        { Manager::Metacity, "result: sizeable, close box only", "FormOzenka", true, true,
+            "CLOSE MOVE RESIZE", "MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT" },
+        { Manager::Metacity, "test: close, minimise, maximise", "FormTest2", false, true, all, "" },
+        { Manager::Metacity, "about: fixed size, close box only", "FormAbout", true, false,
+            "CLOSE MOVE", "RESIZE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT" },
+    };
+    const auto actions = [](const char* names) {
+        QStringList list;
+        for (const QString& name : QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts))
+            list << QStringLiteral("_NET_WM_ACTION_") + name;
+        return list;
+    };
+    for (const Row& row : rows) {
+        if (row.manager == testsupport::ManagerOfRun())
+            QTest::newRow(row.tag) << QString::fromLatin1(row.window) << row.closeOnly
+                                   << row.sizeable << actions(row.allowed) << actions(row.refused);
+    }
 }
 
 void BordersWmTest::borderIcons()
@@ -190,6 +256,8 @@ void BordersWmTest::borderIcons()
     QFETCH(QString, window);
     QFETCH(bool, closeOnly);
     QFETCH(bool, sizeable);
+    QFETCH(QStringList, allowed);
+    QFETCH(QStringList, refused);
     QWidget* w = WindowNamed(window);
     QVERIFY(w);
     w->winId(); // the window-system window, not yet mapped: what the manager will find
@@ -205,19 +273,11 @@ void BordersWmTest::borderIcons()
     CheckHints(w, closeOnly, sizeable, "mapped");
     if (QTest::currentTestFailed())
         return;
-    const QByteArray allowed = actions.join(u' ').toLatin1();
-    QVERIFY2(actions.contains(u"_NET_WM_ACTION_CLOSE"), allowed);
-    QVERIFY2(actions.contains(u"_NET_WM_ACTION_MOVE"), allowed);
-    QVERIFY2(actions.contains(u"_NET_WM_ACTION_RESIZE") == sizeable, allowed);
-    if (!closeOnly) {
-        QVERIFY2(actions.contains(u"_NET_WM_ACTION_MINIMIZE"), allowed);
-        QVERIFY2(actions.contains(u"_NET_WM_ACTION_MAXIMIZE_HORZ"), allowed);
-        QVERIFY2(actions.contains(u"_NET_WM_ACTION_MAXIMIZE_VERT"), allowed);
-    }
-    if (!sizeable) {
-        QVERIFY2(!actions.contains(u"_NET_WM_ACTION_MAXIMIZE_HORZ"), allowed);
-        QVERIFY2(!actions.contains(u"_NET_WM_ACTION_MAXIMIZE_VERT"), allowed);
-    }
+    const QByteArray got = actions.join(u' ').toLatin1();
+    for (const QString& action : std::as_const(allowed))
+        QVERIFY2(actions.contains(action), action.toLatin1() + " not allowed: " + got);
+    for (const QString& action : std::as_const(refused))
+        QVERIFY2(!actions.contains(action), action.toLatin1() + " allowed: " + got);
     w->hide();
 }
 

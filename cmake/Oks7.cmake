@@ -18,6 +18,7 @@ set(OKS7_XVFB_SCREEN "-screen 0 1280x1024x24 -ardelay 100000 -arinterval 100000"
 find_program(OKS7_XVFB_RUN xvfb-run)
 find_program(OKS7_XDOTOOL xdotool)
 find_program(OKS7_OPENBOX openbox)
+find_program(OKS7_METACITY metacity)
 
 # oks7_add_xvfb_test(<name> COMMAND <command...> [WM_TIMING] [NEEDS <programs...>]
 #                    [ENVIRONMENT <var=value...>] [TIMEOUT <seconds>])
@@ -56,14 +57,14 @@ endfunction()
 
 # oks7_add_wm_test(<name> SOURCES <files...> LIBS <targets...> [TIMEOUT <seconds>]): a Qt Test
 # program that drives its windows under a real window manager (openbox, whose path it gets as
-# OKS7_OPENBOX, input by xdotool as OKS7_XDOTOOL), registered with oks7_add_xvfb_test as a
-# wm-timing test. Without those tools it is built but not registered.
+# OKS7_OPENBOX, or metacity as OKS7_METACITY; input by xdotool as OKS7_XDOTOOL), registered with
+# oks7_add_xvfb_test as a wm-timing test. Without those tools it is built but not registered.
 function(oks7_add_wm_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test oks7_testsupport ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
-    OKS7_XDOTOOL="${OKS7_XDOTOOL}" OKS7_OPENBOX="${OKS7_OPENBOX}")
+    OKS7_XDOTOOL="${OKS7_XDOTOOL}" OKS7_OPENBOX="${OKS7_OPENBOX}" OKS7_METACITY="${OKS7_METACITY}")
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 180)
   endif()
