@@ -1,12 +1,15 @@
 #include "ClassResults.h"
 #include "FolderReader.h"
+#include "RecordCheck.h"
 #include "SampleRecords.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <cctype>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +54,7 @@ private slots:
     void attacks_data();
     void attacks();
     void textTableCannotBeForged();
+    void mutatedFiles();
     void escaped_data();
     void escaped();
 };
@@ -170,6 +174,65 @@ void FolderReaderTest::textTableCannotBeForged()
     ClassRows csv(TableFor::Csv);
     QVERIFY(ReadResults(dir.path(), [&csv](FolderEntry& e) { csv.Add(*e.record); }));
     QVERIFY(AsCsv(csv.TakeTable()).contains(u'"' + forged + u'"'));
+}
+
+// Real files spoilt at random (bytes changed, cut, repeated, numbers swapped for extreme ones):
+// each is read or skipped with a reason, never a crash or undefined behaviour (the suite runs
+// under the address and undefined-behaviour sanitizers too), and whatever is read is consistent.
+void FolderReaderTest::mutatedFiles()
+{
+    QTemporaryDir dir;
+    const QByteArray real = ToJson(Run("ПЕТРОВ"));
+    const QList<QByteArray> extremes { "-1", "1e308", "-1e308", "9999999999999999999", "0.5", "NaN",
+        "\"\"", "null", "[]", "{}", "\"\\u0000\"", "2147483648", "-2147483649" };
+    QRandomGenerator random(2412);
+    const int files = 1500;
+    for (int i = 0; i < files; ++i) {
+        QByteArray bytes = real;
+        const int changes = 1 + int(random.bounded(4));
+        for (int k = 0; k < changes; ++k) {
+            const int at = int(random.bounded(bytes.size()));
+            switch (random.bounded(4)) {
+            case 0:
+                bytes[at] = char(random.bounded(256));
+                break;
+            case 1:
+                bytes.truncate(at);
+                break;
+            case 2:
+                bytes.insert(at, bytes.mid(at, int(random.bounded(64))));
+                break;
+            default: {
+                // A number of the record replaced by an extreme one.
+                qsizetype digit = at;
+                while (digit < bytes.size() && !std::isdigit(uchar(bytes[digit])))
+                    ++digit;
+                if (digit < bytes.size()) {
+                    qsizetype end = digit;
+                    while (end < bytes.size()
+                        && (std::isdigit(uchar(bytes[end])) || bytes[end] == '.'))
+                        ++end;
+                    bytes.replace(
+                        digit, end - digit, extremes[int(random.bounded(extremes.size()))]);
+                }
+            }
+            }
+        }
+        WriteFile(
+            dir.filePath(QStringLiteral("oks7-%1.json").arg(i, 4, 10, QLatin1Char('0'))), bytes);
+    }
+    int read = 0, skipped = 0;
+    QVERIFY(ReadResults(dir.path(), [&](FolderEntry& e) {
+        if (e.record) {
+            ++read;
+            QCOMPARE(Inconsistency(*e.record), QString());
+        } else {
+            ++skipped;
+            QVERIFY2(!e.why.isEmpty(), qPrintable(e.file));
+        }
+    }));
+    QCOMPARE(read + skipped, files);
+    QVERIFY(skipped > files / 2);
 }
 
 void FolderReaderTest::escaped_data()

@@ -56,8 +56,12 @@ public:
     int Whole(const char* key, int low, int high)
     {
         const double d = Number(key);
-        if (m_bad.isEmpty() && (d != std::floor(d) || d < low || d > high))
-            m_bad = QStringLiteral("%1 out of range").arg(QLatin1String(key));
+        // Not a cast out of range (undefined): a bad number reads as `low`, the record rejected.
+        if (!(d == std::floor(d) && d >= low && d <= high)) {
+            if (m_bad.isEmpty())
+                m_bad = QStringLiteral("%1 out of range").arg(QLatin1String(key));
+            return low;
+        }
         return int(d);
     }
     QDateTime Time(const char* key)
