@@ -1,10 +1,5 @@
 #include "Labs_Hello.h"
 
-#include "Menu_Teoria.h"
-#include "Startup.h"
-#include "Zastavka.h"
-#include "app/Test2.h"
-#include "quiz/TestState.h"
 #include "ui/Access.h"
 #include "ui/Colors.h"
 #include "ui/Controls.h"
@@ -17,9 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <array>
-#include <utility>
 
 TFormHello* FormHello = nullptr;
 
@@ -275,19 +268,11 @@ TFormHello::TFormHello(QWidget* parent)
     setTabOrder(BitBtnLab5, EditSoname);
     setTabOrder(EditSoname, EditGroup);
     setTabOrder(EditGroup, BBStart);
-    FormCreate();
 }
 
-void TFormHello::FormCreate()
+void TFormHello::CreateNativeWindow()
 {
-    if (!FormZast || !FormZast->isVisible())
-        return;
-    SplashHeldMs = HoldSplash([this, rest = std::exchange(FormZast->WhileHeld, {})] {
-        if (rest)
-            rest();
-        // The window system's window as well, so that after the hold showing only maps it.
-        create();
-    });
+    create();
 }
 
 void TFormHello::ShowRegistration()
@@ -295,8 +280,6 @@ void TFormHello::ShowRegistration()
     GroupBoxHello->show();
     GroupBoxHello->raise();
     EditSoname->setFocus();
-    if (FormTest2)
-        FormTest2->Timer1->stop();
 }
 
 void TFormHello::ChooseLab(int n)
@@ -305,8 +288,7 @@ void TFormHello::ChooseLab(int n)
     ui::SetCaption(LabelNomer, QString::number(n));
     LabelCaption->setText(LabTitle(n));
     setWindowTitle(LabelCaption->text());
-    Run().Nomer = n;
-    Run().Caption = LabelCaption->text();
+    emit labChosen(n);
 }
 
 void TFormHello::BitBtnLab5Click()
@@ -326,16 +308,12 @@ void TFormHello::BBStartClick()
             QStringLiteral("Введите д\u0061нны\u0065 !"), ui::MessageKind::Warning, this);
         return;
     }
-    Run().Soname = EditSoname->text();
-    Run().Group = EditGroup->text();
-    hide();
-    FormMenu->ShowModal();
-    close();
+    emit registered(EditSoname->text(), EditGroup->text());
 }
 
 void TFormHello::closeEvent(QCloseEvent* event)
 {
     ui::Form::closeEvent(event);
     if (event->isAccepted())
-        EndProgram();
+        emit programEnding();
 }

@@ -13,9 +13,8 @@ namespace ui {
 struct WindowDesign;
 }
 
-// The lab selection window, the program's main window. It writes the lab attempt into the run
-// record: the lab's number and title when a lab button is pressed, surname and group when the
-// student starts.
+// The lab selection window, the program's main window: the lab chosen, then the student's
+// surname and group. What follows is the session's (app/Session.h).
 class TFormHello : public ui::Form
 {
     Q_OBJECT
@@ -37,11 +36,20 @@ public:
     QLineEdit* EditGroup = nullptr;
     QPushButton* BBStart = nullptr;
 
-    void FormCreate();
+    // Makes the window-system window ahead of the first showing, which then only maps it.
+    void CreateNativeWindow();
     void ShowRegistration();
     void ChooseLab(int n);
     void BitBtnLab5Click();
     void BBStartClick();
+
+signals:
+    // Lab `nomer`'s button was pressed: the registration panel is up.
+    void labChosen(int nomer);
+    // The start button, with surname and group filled, as typed.
+    void registered(const QString& soname, const QString& group);
+    // The main window has closed: the program ends.
+    void programEnding();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

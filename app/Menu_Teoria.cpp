@@ -1,8 +1,5 @@
 #include "Menu_Teoria.h"
 
-#include "About.h"
-#include "app/Ozenka_SU.h"
-#include "app/Test2.h"
 #include "quiz/TestState.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
@@ -276,28 +273,23 @@ void TFormMenu::FormActivate()
         if (!focusWidget() || !focusWidget()->isVisible())
             page->setFocus(Qt::OtherFocusReason);
     }
-    if (FormTest2)
-        FormTest2->setWindowTitle(windowTitle());
-    if (FormOzenka)
-        FormOzenka->setWindowTitle(windowTitle());
+    emit captionSet(windowTitle());
 }
 
 void TFormMenu::ToolButton2Click()
 {
-    Run().NomerVoprosa = 0;
-    hide();
-    FormTest2->ShowModal();
+    emit testRequested();
 }
 
 void TFormMenu::ToolButton3Click()
 {
-    FormOzenka->ShowModal();
+    emit resultRequested();
     FormActivate();
 }
 
 void TFormMenu::ToolButton4Click()
 {
-    FormAbout->ShowModal();
+    emit aboutRequested();
     FormActivate();
 }
 

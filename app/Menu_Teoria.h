@@ -43,6 +43,15 @@ public:
     void ToolButton4Click();
     void ToolButton5Click();
 
+signals:
+    // The window is named after the lab; the test and result windows carry the same caption.
+    void captionSet(const QString& caption);
+    // "Тест !": the test, in this window's place. Returns when the test window has closed.
+    void testRequested();
+    // "Оценка" and "Про...": the result and about windows, modally over this one.
+    void resultRequested();
+    void aboutRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -1,7 +1,5 @@
 #include "Ozenka_SU.h"
 
-#include "ResultKeeper.h"
-#include "ResultSlip.h"
 #include "quiz/Grade.h"
 #include "quiz/TestState.h"
 #include "ui/Colors.h"
@@ -126,30 +124,22 @@ TFormOzenka::TFormOzenka(QWidget* parent)
 
     // No control of its own: Ctrl+P prints the slip of the result shown.
     auto* print = new QShortcut(QKeySequence::Print, this);
-    connect(print, &QShortcut::activated, this, &TFormOzenka::PrintSlip);
+    connect(print, &QShortcut::activated, this, &TFormOzenka::slipRequested);
 }
 
 void TFormOzenka::showEvent(QShowEvent* event)
 {
     ui::Form::showEvent(event);
-    keeper::RetryUnsaved();
+    emit resultShown();
 }
 
-void TFormOzenka::PrintSlip()
+void TFormOzenka::ShowResult()
 {
-    // Before the first finished run the window holds only its design texts: nothing to print.
-    if (const std::optional<results::Record>& record = keeper::LastRecord())
-        SlipPrinterInUse()(this, *record);
-}
-
-void ShowResult()
-{
-    if (!FormOzenka)
-        return;
-    ui::SetCaption(FormOzenka->LabelSoname, Run().Soname);
-    ui::SetCaption(FormOzenka->LabelGroup, Run().Group);
-    ui::SetCaption(FormOzenka->LabelTime, Run().Vremya);
-    ui::SetCaption(FormOzenka->LabelVopros, QString::number(Run().KolVerno + Run().KolNeverno));
-    ui::SetCaption(FormOzenka->LabelVerno, QString::number(Run().KolVerno));
-    ui::SetCaption(FormOzenka->LabelResult, ComputeGrade(Run().KolVerno, Run().KolNeverno).grade);
+    const TestRunState& run = Run();
+    ui::SetCaption(LabelSoname, run.Soname);
+    ui::SetCaption(LabelGroup, run.Group);
+    ui::SetCaption(LabelTime, run.Vremya);
+    ui::SetCaption(LabelVopros, QString::number(run.KolVerno + run.KolNeverno));
+    ui::SetCaption(LabelVerno, QString::number(run.KolVerno));
+    ui::SetCaption(LabelResult, ComputeGrade(run.KolVerno, run.KolNeverno).grade);
 }

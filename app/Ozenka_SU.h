@@ -21,17 +21,20 @@ public:
     QLabel* LabelTime = nullptr;
     QLabel* LabelResult = nullptr;
 
+    // Fills the window with the run that has just ended: surname and group as typed, the time,
+    // the number of questions, the right answers and the grade. Does not show it.
+    void ShowResult();
+
+signals:
+    // The window has come up.
+    void resultShown();
+    // Ctrl+P: the printed slip of the result shown.
+    void slipRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    void PrintSlip();
 };
 
 extern TFormOzenka* FormOzenka;
 
 const ui::WindowDesign& FormOzenkaDesign();
-
-// Fills the result window with the run that has just ended: surname and group as typed, the time,
-// the number of questions, the right answers and the grade. Does not show it.
-void ShowResult();

@@ -1,6 +1,7 @@
 #include "app/Ozenka_SU.h"
 #include "app/ResultKeeper.h"
 #include "app/ResultSlip.h"
+#include "app/Session.h"
 #include "quiz/TestRun.h"
 #include "quiz/TestState.h"
 #include "results/SampleRecords.h"
@@ -173,6 +174,8 @@ void ResultSlipTest::ctrlP()
     keeper::Reset();
     TFormOzenka window;
     FormOzenka = &window;
+    Session session;
+    session.WireResult(window);
     std::optional<results::Record> printed;
     int calls = 0;
     SlipPrinterInUse() = [&](QWidget* parent, const results::Record& r) {

@@ -5,11 +5,11 @@
 #include "Labs_Hello.h"
 #include "Menu_Teoria.h"
 #include "QtTranslation.h"
+#include "Session.h"
 #include "Zastavka.h"
 #include "app/Ozenka_SU.h"
 #include "app/ResultKeeper.h"
 #include "app/Test2.h"
-#include "quiz/TestState.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -32,6 +32,7 @@ bool g_loopRunning = false;
 // in reverse order of creation when the set is torn down.
 struct WindowSet
 {
+    std::unique_ptr<Session> session; // destroyed last: the windows' signals reach it to the end
     std::unique_ptr<TFormHello> hello;
     std::unique_ptr<TFormMenu> menu;
     std::unique_ptr<TFormOzenka> ozenka;
@@ -89,25 +90,26 @@ void CreateWindowSet(bool withSplash)
         splash = std::make_unique<TFormZast>();
         FormZast = splash.get();
         FormZast->ShowAndPaint();
-        // Built while the lab selection window holds the splash, so that it shows as soon as the
-        // hold ends. The test window's clock starts with the window and its ticks advance the
-        // question chooser, so it waits for the end of the hold, where the window would be made.
-        FormZast->WhileHeld = [&buildTheRest] {
-            buildTheRest();
-            FormTest2->Timer1->stop();
-        };
     }
+    set.session = std::make_unique<Session>();
     Keep(set.hello, FormHello);
     if (splash) {
+        // The lab selection window's creation holds the splash. Meanwhile the other windows are
+        // built, so that it shows as soon as the hold ends, and its window-system window made.
+        // The test window's clock starts with the window and its ticks advance the question
+        // chooser, so it waits for the end of the hold, where the window would be made.
+        SplashHeldMs = HoldSplash([&buildTheRest] {
+            buildTheRest();
+            FormTest2->Timer1->stop();
+            FormHello->CreateNativeWindow();
+        });
         FormZast = nullptr;
         splash.reset();
-    }
-    if (!set.menu)
-        buildTheRest(); // no splash was held
-    else
         FormTest2->Timer1->start();
-    FormTest2->TheoryWindow = FormMenu;
-    Run().ClearAttempt();
+    } else {
+        buildTheRest();
+    }
+    set.session->Wire(*FormHello, *FormMenu, *FormOzenka, *FormTest2, *FormAbout);
 }
 
 void DestroyWindowSet()
@@ -118,6 +120,7 @@ void DestroyWindowSet()
     Drop(set.ozenka, FormOzenka);
     Drop(set.menu, FormMenu);
     Drop(set.hello, FormHello);
+    set.session.reset();
 }
 
 void EndOnSignals()

@@ -1,7 +1,5 @@
 #include "Test2.h"
 
-#include "Ozenka_SU.h"
-#include "ResultKeeper.h"
 #include "banks/banks.h"
 #include "canvas/Chart.h"
 #include "canvas/Drawing.h"
@@ -408,7 +406,7 @@ void TFormTest2::FormActivate()
     if (const Bank* bank = BankForLab(run.Nomer))
         run.Voprosy = *bank;
     run.KolZadano = 1;
-    keeper::RunStarted();
+    emit testStarted();
     PresentQuestion(run.NomerVoprosa);
 }
 
@@ -527,7 +525,7 @@ void TFormTest2::DaleeClick()
         ++run.KolVerno;
     else
         ++run.KolNeverno;
-    keeper::TypedJudged(run.NomerVoprosa, EditOtvet->text(), right);
+    emit typedJudged(run.NomerVoprosa, EditOtvet->text(), right);
     AfterAnswer();
 }
 
@@ -542,7 +540,7 @@ void TFormTest2::Dalee1Click()
         ++run.KolVerno;
     else
         ++run.KolNeverno;
-    keeper::ChoiceJudged(run.NomerVoprosa, ticked, right);
+    emit choiceJudged(run.NomerVoprosa, ticked, right);
     AfterAnswer();
 }
 
@@ -564,14 +562,11 @@ void TFormTest2::AfterAnswer()
 void TFormTest2::EndTest()
 {
     const Grade g = ComputeGrade(Run().KolVerno, Run().KolNeverno);
-    keeper::RunEnded();
+    emit allAnswered();
     // "Bce" is written with the Latin letters B, c and e.
     ui::MessageDlg(QStringLiteral("Bce вопросы заданы. Оценка : ") + g.grade,
         ui::MessageKind::Confirmation, this);
-    ShowResult();
-    close();
-    // Saved once the theory window is back, so that a failure's box stands over it.
-    keeper::SaveFinishedRun(TheoryWindow);
+    emit testEnded();
 }
 
 void TFormTest2::Timer1Timer()
@@ -599,8 +594,7 @@ void TFormTest2::ShowClock()
 
 void TFormTest2::FormClose()
 {
-    if (QWidget* theory = TheoryWindow)
-        theory->show();
+    emit closing();
     Timer1->stop();
     Run().Minuty = 0;
 }

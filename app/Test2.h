@@ -3,6 +3,7 @@
 #include "ui/Form.h"
 
 #include <QPointer>
+#include <array>
 
 class QLabel;
 class QLineEdit;
@@ -47,8 +48,7 @@ public:
     canvas::Chart* ChartImage = nullptr;
     QTimer* Timer1 = nullptr;
 
-    // The theory window, whose place the window opens in and which it shows again on closing;
-    // start-up sets it.
+    // The theory window, whose place and size the window takes when it opens; the session sets it.
     QPointer<QWidget> TheoryWindow;
 
     void FormActivate();
@@ -71,6 +71,21 @@ public:
 
     void done(int result) override;
     void setVisible(bool visible) override;
+
+signals:
+    // A run has begun: counters and clock at zero, the lab's bank copied; its first question is
+    // about to be presented.
+    void testStarted();
+    // An answer has been judged: a typed reply, or the ticks of a choice.
+    void typedJudged(int index, const QString& reply, bool right);
+    void choiceJudged(int index, const std::array<bool, 7>& ticked, bool right);
+    // The 30th answer is judged: the grade box is about to come up.
+    void allAnswered();
+    // The grade box has been dismissed: the run is over and its result is to be shown; the
+    // window is to close.
+    void testEnded();
+    // The window closes, at the end of a run or early: the theory window is to come back.
+    void closing();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,9 +1,11 @@
 #pragma once
 
 // For the window tests: the test and result windows with a stand-in theory window and the lab
-// attempt the lab selection window would write, wired as start-up wires the real ones.
+// attempt the lab selection window would write, wired by the session as start-up wires the real
+// ones.
 
 #include "app/Ozenka_SU.h"
+#include "app/Session.h"
 #include "app/Test2.h"
 #include "quiz/TestState.h"
 #include "ui/Look.h"
@@ -14,6 +16,7 @@
 
 struct TestStandIns
 {
+    std::unique_ptr<Session> session = std::make_unique<Session>();
     std::unique_ptr<ui::Form> theory = std::make_unique<ui::Form>();
     std::unique_ptr<TFormOzenka> ozenka;
     std::unique_ptr<TFormTest2> test;
@@ -27,7 +30,7 @@ struct TestStandIns
         FormOzenka = ozenka.get();
         test = std::make_unique<TFormTest2>();
         FormTest2 = test.get();
-        FormTest2->TheoryWindow = theory.get();
+        session->WireTest(*test, *ozenka, *theory);
         ChooseLab(1);
     }
     ~TestStandIns()

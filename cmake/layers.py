@@ -3,8 +3,9 @@
 
 - banks/, the lowest layer, links Qt Core alone and includes nothing but its own headers, Qt
   Core's and the standard library's;
-- a window (a TForm class, in a unit of app/) includes no other window's header: windows
-  meet through the session's signals, not through each other's controls.
+- a window (a TForm class, in a unit of app/) includes no other window's header, nor the
+  session's, start-up's or the result keeper's: windows meet through the session, which they
+  tell what happened with their signals, and never reach into each other's controls.
 
 Usage: layers.py SOURCE_DIR --banks-links 'A|B' --core-dirs 'DIR|DIR'
 (the libraries oks7_banks links, the folders of Qt Core's headers)
@@ -19,17 +20,12 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
 # The windows keep the design's class names: TFormHello, TFormMenu, ... TFormZast.
 WINDOW_CLASS = re.compile(r"^class\s+TForm\w+\s*:", re.MULTILINE)
 
-# Window units that still include another window's header, as (including file, included header).
-# The session is to take these over; the list only shrinks.
-KNOWN_REACHES = {
-    ("Labs_Hello.cpp", "Menu_Teoria.h"),
-    ("Labs_Hello.cpp", "Test2.h"),
-    ("Labs_Hello.cpp", "Zastavka.h"),
-    ("Menu_Teoria.cpp", "About.h"),
-    ("Menu_Teoria.cpp", "Ozenka_SU.h"),
-    ("Menu_Teoria.cpp", "Test2.h"),
-    ("Test2.cpp", "Ozenka_SU.h"),
-}
+# Window units allowed to include another window's header, as (including file, included header);
+# a reach listed here that is gone fails too, so the list can only shrink.
+KNOWN_REACHES = set()
+
+# What runs the flow: the windows signal to it and know nothing of it.
+FLOW_HEADERS = {"Session.h", "Startup.h", "ResultKeeper.h"}
 
 
 def includes(path):
@@ -81,9 +77,15 @@ def check_windows(source, known=KNOWN_REACHES):
             continue
         for kind, name in includes(path):
             header = pathlib.PurePosixPath(name)
-            if kind != '"' or header.name not in windows or header.name == own:
+            if kind != '"' or header.parent not in (
+                pathlib.PurePosixPath("."),
+                pathlib.PurePosixPath("app"),
+            ):
                 continue
-            if header.parent not in (pathlib.PurePosixPath("."), pathlib.PurePosixPath("app")):
+            if header.name in FLOW_HEADERS:
+                problems.append(f"the window unit app/{path.name} includes the flow's {name}")
+                continue
+            if header.name not in windows or header.name == own:
                 continue
             reach = (path.name, header.name)
             seen.add(reach)
@@ -111,7 +113,7 @@ def main():
     if problems:
         return 1
     left = f" but the {len(KNOWN_REACHES)} listed" if KNOWN_REACHES else ""
-    print(f"banks/ reaches Qt Core alone; no window includes another window{left}")
+    print(f"banks/ reaches Qt Core alone; no window includes another window{left}, nor the flow")
     return 0
 
 
