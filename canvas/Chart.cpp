@@ -1,7 +1,9 @@
 #include "Chart.h"
 
+#include "Pacer.h"
 #include "Projection.h"
 #include "ui/Fonts.h"
+#include "ui/TickCount.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -164,14 +166,29 @@ Chart::Chart(QWidget* parent)
     setAttribute(Qt::WA_NoSystemBackground);
     m_frame.setSingleShot(true);
     m_frame.setInterval(kFrameMs);
+    // Precise: the pacer sleeps until this frame, and a coarse timer may fire before it.
+    m_frame.setTimerType(Qt::PreciseTimer);
     connect(&m_frame, &QTimer::timeout, this, [this] {
-        if (m_unshown.isEmpty())
+        if (m_unshown.isEmpty()) {
+            SetFrameDue(this, std::nullopt);
             return;
+        }
         update(m_unshown);
         m_unshown = {};
         m_repaintAsked = true;
-        m_frame.start();
+        StartFrame();
     });
+}
+
+Chart::~Chart()
+{
+    SetFrameDue(this, std::nullopt);
+}
+
+void Chart::StartFrame()
+{
+    m_frame.start();
+    SetFrameDue(this, ui::TickCount() + kFrameMs);
 }
 
 void Chart::SetBackdrop(const ChartBackdrop& backdrop)
@@ -240,6 +257,7 @@ void Chart::DrawEllipse(int x1, int y1, int x2, int y2)
 
 QColor Chart::PixelColor(int x, int y) const
 {
+    EndPainting();
     EnsurePicture();
     const qreal ratio = m_picture.devicePixelRatio();
     const QPoint device(int((x + 0.5) * ratio), int((y + 0.5) * ratio));
@@ -250,8 +268,14 @@ QColor Chart::PixelColor(int x, int y) const
 
 const QImage& Chart::Picture() const
 {
+    EndPainting();
     EnsurePicture();
     return m_picture;
+}
+
+void Chart::EndPainting() const
+{
+    m_painter.reset();
 }
 
 void Chart::EnsurePicture() const
@@ -260,13 +284,21 @@ void Chart::EnsurePicture() const
         RebuildPicture();
 }
 
+// One painter serves the operations of a step and the steps until the picture is next read (a
+// repaint, a pixel asked for) or rebuilt: making and ending a painter costs more than most
+// operations. The size and pixel ratio are checked when it is made; a size that changed since
+// (a hidden surface gets no resize event) is caught on the next operation.
 void Chart::Draw(Op op)
 {
-    EnsurePicture();
-    if (!m_picture.isNull()) {
-        QPainter painter(&m_picture);
-        Show(Render(painter, op));
+    if (!m_painter || m_paintedSize != size()) {
+        EnsurePicture();
+        if (!m_picture.isNull()) {
+            m_painter.emplace(&m_picture);
+            m_paintedSize = size();
+        }
     }
+    if (m_painter)
+        Show(Render(*m_painter, op));
     if (!m_logComplete)
         return;
     if (m_log.size() < kMaxLoggedOps) {
@@ -293,7 +325,7 @@ void Chart::Show(const QRect& area)
     }
     update(area);
     m_repaintAsked = true;
-    m_frame.start();
+    StartFrame();
 }
 
 QRect Chart::Render(QPainter& painter, const Op& op) const
@@ -463,6 +495,7 @@ bool Chart::PictureFits() const
 // up, the previous picture rescaled) into an image of the current size and pixel ratio.
 void Chart::RebuildPicture() const
 {
+    EndPainting();
     QImage previous;
     if (!PictureFits()) {
         const qreal ratio = devicePixelRatioF();
@@ -489,6 +522,7 @@ void Chart::RebuildPicture() const
 void Chart::paintEvent(QPaintEvent* event)
 {
     m_repaintAsked = false;
+    EndPainting();
     EnsurePicture();
     QPainter painter(this);
     const QRect area = event->rect();

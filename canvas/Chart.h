@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -54,6 +55,7 @@ class Chart : public QWidget
 
 public:
     explicit Chart(QWidget* parent = nullptr);
+    ~Chart() override;
 
     void SetBackdrop(const ChartBackdrop& backdrop); // also clears the chart
     const ChartBackdrop& Backdrop() const { return m_backdrop; }
@@ -137,6 +139,7 @@ private:
     const QFont& FontFor(const ChartState& state) const;
     // `text` on its opaque rectangle, as RenderText draws it, at the picture's pixel ratio.
     const QImage& RenderedText(const ChartState& state, const QString& text) const;
+    void EndPainting() const;
     bool PictureFits() const;
     // The picture follows size() at once, also while hidden (when Qt holds resize events back).
     void EnsurePicture() const;
@@ -145,10 +148,12 @@ private:
     ChartBackdrop m_backdrop;
     ChartState m_state;
     mutable QImage m_picture;
+    mutable std::optional<QPainter> m_painter; // on m_picture, see Draw
+    QSize m_paintedSize; // size() when m_painter was made
     std::vector<Op> m_log;
     bool m_logComplete = true;
-    // Animations draw every 5 ms; the screen is updated at most once a frame.
-    static constexpr int kFrameMs = 16;
+    // Animations draw every 5 ms; the screen is updated at most once a frame (kFrameMs).
+    void StartFrame();
     QTimer m_frame;
     QRect m_unshown;
     bool m_repaintAsked = false; // an update is asked for and its paint has not come yet

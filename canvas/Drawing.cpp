@@ -9,6 +9,7 @@ namespace {
 struct Drawings
 {
     int depth = 0;
+    int started = 0;
     std::deque<std::function<void()>> after;
 };
 
@@ -24,7 +25,8 @@ Drawings& State()
 
 DrawingScope::DrawingScope()
 {
-    ++State().depth;
+    if (State().depth++ == 0)
+        ++State().started;
 }
 
 DrawingScope::~DrawingScope()
@@ -44,6 +46,11 @@ DrawingScope::~DrawingScope()
 bool DrawingRunning()
 {
     return State().depth > 0;
+}
+
+int DrawingsStarted()
+{
+    return State().started;
 }
 
 void RunAfterDrawing(std::function<void()> action)

@@ -35,6 +35,8 @@ public:
 };
 
 bool DrawingRunning();
+// How many outermost drawings have started: tells one drawing from the next.
+int DrawingsStarted();
 
 // Runs `action` at once when no drawing runs; otherwise when the outermost drawing has ended,
 // after the actions queued before it. An action that starts a drawing of its own runs it to the

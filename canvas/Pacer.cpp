@@ -1,10 +1,12 @@
 #include "Pacer.h"
 
+#include "Drawing.h"
 #include "ui/TickCount.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLoggingCategory>
+#include <algorithm>
 
 namespace canvas {
 
@@ -25,6 +27,57 @@ quint32 WaitLengthMs(quint32 startMs, int ticks)
     return quint32(ticks) * kTickMs - startMs % kTickMs;
 }
 
+namespace {
+
+struct Frame
+{
+    const void* surface = nullptr;
+    std::optional<quint32> due;
+};
+
+Frame& NextFrame()
+{
+    static Frame frame;
+    return frame;
+}
+
+// Signed distance from `from` to `to` on a clock that may wrap.
+qint32 Ahead(quint32 from, quint32 to)
+{
+    return qint32(to - from);
+}
+
+} // namespace
+
+std::optional<quint32> FrameDue()
+{
+    return NextFrame().due;
+}
+
+void SetFrameDue(const void* surface, std::optional<quint32> dueMs)
+{
+    Frame& frame = NextFrame();
+    if (dueMs)
+        frame = { surface, dueMs };
+    else if (frame.surface == surface)
+        frame = {};
+}
+
+quint32 SleepLengthMs(quint32 nowMs, quint32 deadlineMs, std::optional<quint32> frameDueMs)
+{
+    const qint32 left = Ahead(nowMs, deadlineMs);
+    if (left <= 0)
+        return 0;
+    // The frame's own timer is the one that wakes: this wait's wakes just after it.
+    constexpr qint32 kMargin = 2;
+    if (frameDueMs) {
+        const qint32 afterDeadline = Ahead(deadlineMs, *frameDueMs);
+        if (afterDeadline > 0 && afterDeadline <= kFrameMs)
+            return quint32(left + afterDeadline + kMargin);
+    }
+    return quint32(left);
+}
+
 LivePacer::LivePacer(Clock clock)
     : m_clock(clock ? std::move(clock) : Clock(&ui::TickCount))
 {
@@ -34,20 +87,35 @@ LivePacer::LivePacer(Clock clock)
 
 void LivePacer::WaitTicks(int n)
 {
-    const quint32 start = m_clock();
-    const quint32 length = WaitLengthMs(start, n);
-    for (;;) {
-        // Unsigned difference: a wrap of the clock between the two readings changes nothing.
-        const quint32 elapsed = m_clock() - start;
-        if (elapsed >= length) {
-            if (elapsed - length >= quint32(kTickMs))
-                qCInfo(lcPacer, "a wait of %u ms ended %u ms late", length, elapsed - length);
-            return;
-        }
-        m_wake.start(int(length - elapsed));
+    if (n <= 0)
+        return;
+    quint32 now = m_clock();
+    const int drawing = DrawingRunning() ? DrawingsStarted() : 0;
+    const qint32 lag = Ahead(m_startMs + m_scheduledMs, now);
+    if (drawing == 0 || drawing != m_drawing || lag > qint32(kMaxLagMs)) {
+        m_drawing = drawing;
+        m_startMs = now - now % kTickMs; // the tick the schedule starts in
+        m_scheduledMs = 0;
+    }
+    m_scheduledMs += quint32(n) * kTickMs;
+    const quint32 deadline = m_startMs + m_scheduledMs;
+    const qint32 length = std::max(0, Ahead(now, deadline));
+    quint32 end = deadline; // the deadline, or the frame the wait sleeps until
+    for (quint32 sleep; (sleep = SleepLengthMs(now, deadline, FrameDue())) > 0;) {
+        if (Ahead(end, now + sleep) > 0)
+            end = now + sleep;
+        m_wake.start(int(sleep));
         QCoreApplication::processEvents(
             QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        const quint32 woke = m_clock();
+        // A pass that only handled what was already posted (a repaint) did not sleep.
+        m_sleeps += woke != now;
+        now = woke;
     }
+    // Woken by something else (a frame, the window system): the timer must not wake again.
+    m_wake.stop();
+    if (const qint32 late = Ahead(end, now); late >= kTickMs)
+        qCInfo(lcPacer, "a wait of %d ms ended %d ms late", length, late);
 }
 
 void InstantPacer::WaitTicks(int n)

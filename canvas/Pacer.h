@@ -4,12 +4,15 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace canvas {
 
 // Drawings are paced on the tick t = milliseconds div 5.
 inline constexpr int kTickMs = 5;
+// A drawing surface shows its changes at most once a frame.
+inline constexpr int kFrameMs = 16;
 
 // How long, in milliseconds from startMs, a wait of `ticks` whole ticks lasts: until t has grown
 // by `ticks`, so between 5 * (ticks - 1) and 5 * ticks ms; 0 for ticks <= 0.
@@ -26,10 +29,28 @@ public:
     virtual void WaitTicks(int n) = 0;
 };
 
+// When a drawing surface next shows what was drawn on it (a frame of its screen updates), in
+// milliseconds of the pacer's clock; nullopt while none is due. Set by the surfaces.
+std::optional<quint32> FrameDue();
+void SetFrameDue(const void* surface, std::optional<quint32> dueMs);
+
+// How long, from `nowMs`, a wait for the deadline `deadlineMs` sleeps: until the deadline, or, when
+// a frame is due after it, until that frame (plus a margin: the frame's own timer wakes the
+// program, this one only backs it up). What is drawn before the frame is not seen before it, so
+// steps due before a frame are drawn at that frame and the program wakes once a frame, not once a
+// tick. A deadline already reached is 0.
+quint32 SleepLengthMs(quint32 nowMs, quint32 deadlineMs, std::optional<quint32> frameDueMs);
+
 // Waits on a monotonic millisecond clock. Between ticks it sleeps in the event loop with user input
 // excluded: windows keep painting and answering the window manager, while clicks, keys and close
 // requests stay queued, in order, until the drawing returns to the main loop. The clock may wrap;
 // only elapsed times are compared.
+//
+// Within a drawing (canvas::DrawingScope) the waits keep one schedule: the nth tick of the drawing
+// is due at its start + n * 5 ms, so a wait that starts late (a slow repaint in the previous one)
+// ends on the schedule, shorter, and the drawing keeps its length. A drawing held up longer than
+// kMaxLagMs starts a new schedule from there instead of racing through the steps it missed.
+// Outside a drawing every wait is counted from its own start.
 class LivePacer : public Pacer
 {
 public:
@@ -37,9 +58,18 @@ public:
     explicit LivePacer(Clock clock = {});
     void WaitTicks(int n) override;
 
+    static constexpr quint32 kMaxLagMs = 100;
+    // Times a wait slept: event-loop passes that returned a millisecond or more later.
+    int Sleeps() const { return m_sleeps; }
+
 private:
     Clock m_clock;
     QTimer m_wake; // only wakes the event loop; re-armed by every wait, so nested waits share it
+    // The schedule: the drawing it belongs to, its start (a tick boundary) and its ticks so far.
+    int m_drawing = 0;
+    quint32 m_startMs = 0;
+    quint32 m_scheduledMs = 0;
+    int m_sleeps = 0;
 };
 
 // Returns at once and counts the ticks it was asked to wait: a 30-second animation runs in

@@ -1,3 +1,5 @@
+#include "canvas/Chart.h"
+#include "canvas/Drawing.h"
 #include "canvas/Pacer.h"
 
 #include <QElapsedTimer>
@@ -17,6 +19,25 @@ LivePacer::Clock ClockFrom(quint32 start)
     since->start();
     return [start, since] { return quint32(start + quint32(since->elapsed())); };
 }
+
+// A real-speed clock that a test can also move on at once, as a stalled repaint does.
+struct StallingClock
+{
+    std::shared_ptr<QElapsedTimer> since = std::make_shared<QElapsedTimer>();
+    std::shared_ptr<quint32> stalled = std::make_shared<quint32>(0);
+    quint32 start = 0;
+
+    explicit StallingClock(quint32 from)
+        : start(from)
+    {
+        since->start();
+    }
+    LivePacer::Clock Clock() const
+    {
+        return [*this] { return quint32(start + *stalled + quint32(since->elapsed())); };
+    }
+    void Stall(quint32 ms) const { *stalled += ms; }
+};
 
 class PaintCounter : public QWidget
 {
@@ -41,6 +62,11 @@ private slots:
     void liveWaitLastsItsTicks_data();
     void liveWaitLastsItsTicks();
     void liveWaitKeepsTheProgramServed();
+    void sleepLength_data();
+    void sleepLength();
+    void lateWaits_data();
+    void lateWaits();
+    void wakesAboutOnceAFrame();
     void nestedWaitsEachLastTheirTicks();
     void instantPacerCountsTicks();
     void scopedPacerTakesTheWaitsAndRestores();
@@ -133,6 +159,111 @@ void PacerTest::liveWaitKeepsTheProgramServed()
     LivePacer().WaitTicks(4);
     QVERIFY(served);
     QVERIFY(window.paints > paints);
+}
+
+void PacerTest::sleepLength_data()
+{
+    QTest::addColumn<quint32>("now");
+    QTest::addColumn<quint32>("deadline");
+    QTest::addColumn<std::optional<quint32>>("frame");
+    QTest::addColumn<quint32>("sleep");
+    const std::optional<quint32> none;
+    QTest::newRow("deadline reached") << 1005u << 1005u << none << 0u;
+    QTest::newRow("deadline passed, a frame due") << 1009u << 1005u << std::optional(1012u) << 0u;
+    QTest::newRow("no frame due: until the deadline") << 1001u << 1005u << none << 4u;
+    QTest::newRow("a frame after the deadline: until the frame, with the margin")
+        << 1001u << 1005u << std::optional(1013u) << 14u;
+    QTest::newRow("a frame before the deadline: until the deadline")
+        << 1001u << 1010u << std::optional(1004u) << 9u;
+    QTest::newRow("a frame at the deadline: until the deadline")
+        << 1001u << 1010u << std::optional(1010u) << 9u;
+    QTest::newRow("a frame more than a frame after: until the deadline")
+        << 1001u << 1005u << std::optional(1005u + canvas::kFrameMs + 1) << 4u;
+    QTest::newRow("across the wrap") << 0xFFFFFFFEu << 3u << std::optional(10u) << 14u;
+}
+
+void PacerTest::sleepLength()
+{
+    QFETCH(quint32, now);
+    QFETCH(quint32, deadline);
+    QFETCH(std::optional<quint32>, frame);
+    QFETCH(quint32, sleep);
+    QCOMPARE(canvas::SleepLengthMs(now, deadline, frame), sleep);
+}
+
+void PacerTest::lateWaits_data()
+{
+    QTest::addColumn<bool>("inDrawing");
+    QTest::addColumn<bool>("newDrawing");
+    QTest::addColumn<quint32>("stall");
+    QTest::addColumn<int>("atOnce");
+    QTest::newRow("a drawing catches up a stall of two ticks and a bit")
+        << true << false << 12u << 2;
+    QTest::newRow("a drawing catches up a stall of a tick") << true << false << 6u << 1;
+    QTest::newRow("a stall beyond the lag limit starts a new schedule")
+        << true << false << LivePacer::kMaxLagMs + 30 << 0;
+    QTest::newRow("outside a drawing each wait counts from its start")
+        << false << false << 12u << 0;
+    QTest::newRow("the next drawing has a schedule of its own") << true << true << 12u << 0;
+}
+
+// After a stall a drawing's next waits end on its schedule: those already due return at once,
+// without entering the event loop, and the first one not yet due sleeps again.
+void PacerTest::lateWaits()
+{
+    QFETCH(bool, inDrawing);
+    QFETCH(bool, newDrawing);
+    QFETCH(quint32, stall);
+    QFETCH(int, atOnce);
+    const StallingClock clock(0xFFFFFFF0u);
+    LivePacer pacer(clock.Clock());
+    std::optional<canvas::DrawingScope> drawing;
+    if (inDrawing)
+        drawing.emplace();
+    pacer.WaitNextTick();
+    pacer.WaitNextTick();
+    clock.Stall(stall);
+    if (newDrawing) {
+        drawing.reset();
+        drawing.emplace();
+    }
+    const int sleeps = pacer.Sleeps();
+    for (int i = 0; i < atOnce; ++i) {
+        bool served = false;
+        QTimer::singleShot(0, [&served] { served = true; });
+        pacer.WaitNextTick();
+        QVERIFY2(!served, qPrintable(QString("wait %1").arg(i)));
+        QCOMPARE(pacer.Sleeps(), sleeps);
+        QCoreApplication::processEvents();
+    }
+    pacer.WaitNextTick();
+    QVERIFY(pacer.Sleeps() > sleeps);
+}
+
+// A drawing that changes its surface every tick is woken for its frames, not for each tick, and
+// still lasts its ticks.
+void PacerTest::wakesAboutOnceAFrame()
+{
+    canvas::Chart chart;
+    chart.resize(200, 100);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    LivePacer pacer;
+    constexpr int kSteps = 60;
+    QElapsedTimer elapsed;
+    {
+        canvas::DrawingScope drawing;
+        pacer.WaitNextTick();
+        elapsed.start();
+        for (int i = 0; i < kSteps; ++i) {
+            chart.DrawBox(i, i + 20, 20, 40, 0, 2);
+            pacer.WaitNextTick();
+        }
+    }
+    QVERIFY2(elapsed.elapsed() >= (kSteps - 1) * canvas::kTickMs,
+        qPrintable(QString::number(elapsed.elapsed())));
+    // One sleep a frame is kSteps * 5 / 16, about 19; one a tick would be 60.
+    QVERIFY2(pacer.Sleeps() <= kSteps / 2, qPrintable(QString::number(pacer.Sleeps())));
 }
 
 // A timer handler that waits inside another wait: both waits still last their ticks.

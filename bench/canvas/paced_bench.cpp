@@ -5,6 +5,7 @@
 #include "BenchMain.h"
 #include "UnitStep.h"
 #include "bench/common/BenchCommon.h"
+#include "canvas/Drawing.h"
 
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -33,6 +34,7 @@ template <class P> void PacedSteps(benchmark::State& state, Run* result)
         return;
     }
     for (auto _ : state) {
+        canvas::DrawingScope drawing; // one schedule for the steps, as an animation has
         const double wall0 = bench::WallSeconds(), cpu0 = bench::CpuSeconds();
         for (int i = 0; i < kSteps; ++i) {
             step();
