@@ -1,5 +1,6 @@
 #include "Chart.h"
 
+#include "Drawing.h"
 #include "Pacer.h"
 #include "Projection.h"
 #include "ui/Fonts.h"
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -301,13 +303,29 @@ void Chart::Draw(Op op)
         Show(Render(*m_painter, op));
     if (!m_logComplete)
         return;
+    if (DrawingRunning() && !m_dropAfterDrawing) {
+        m_dropAfterDrawing = true;
+        RunAfterDrawing([chart = QPointer<Chart>(this)] {
+            if (chart)
+                chart->DropLog();
+        });
+    }
     if (m_log.size() < kMaxLoggedOps) {
         m_log.push_back(std::move(op));
     } else {
-        m_log.clear();
-        m_log.shrink_to_fit();
-        m_logComplete = false;
+        DropLog();
     }
+}
+
+// An animation logs thousands of operations; once it has ended its picture is kept as it is and
+// the log goes: only a change of pixel ratio would have drawn it again (the surfaces keep their
+// size), and the picture is rescaled then instead.
+void Chart::DropLog()
+{
+    m_dropAfterDrawing = false;
+    m_log.clear();
+    m_log.shrink_to_fit();
+    m_logComplete = false;
 }
 
 // The first change after a quiet frame is shown at once, later ones with the next frame. Changes

@@ -88,6 +88,9 @@ public:
     // one too small to have an inside (a 2 x 2 rectangle) is a dot in the pen colour.
     void DrawEllipse(int x1, int y1, int x2, int y2);
 
+    // Operations kept to draw the picture again at a new size or pixel ratio (see kMaxLoggedOps).
+    std::size_t LoggedOperations() const { return m_log.size(); }
+
     // The retained picture, in device pixels.
     const QImage& Picture() const;
     // The colour at a point of the chart (design coordinates); invalid outside it.
@@ -122,9 +125,9 @@ private:
     };
 
 public:
-    // Past this many operations since the last ClearChart the log is dropped and a change of size
-    // or pixel ratio rescales the picture instead: a bound on memory (about 100 bytes an
-    // operation) for drawings that never clear; the longest animation draws some 15 000.
+    // Past this many operations since the last ClearChart, or at the end of the drawing that made
+    // them, the log is dropped and a change of size or pixel ratio rescales the picture instead: a
+    // bound on memory (about 100 bytes an operation); the longest animation draws some 15 000.
     static constexpr std::size_t kMaxLoggedOps = 50000;
 
 private:
@@ -140,6 +143,7 @@ private:
     // `text` on its opaque rectangle, as RenderText draws it, at the picture's pixel ratio.
     const QImage& RenderedText(const ChartState& state, const QString& text) const;
     void EndPainting() const;
+    void DropLog();
     bool PictureFits() const;
     // The picture follows size() at once, also while hidden (when Qt holds resize events back).
     void EnsurePicture() const;
@@ -152,6 +156,7 @@ private:
     QSize m_paintedSize; // size() when m_painter was made
     std::vector<Op> m_log;
     bool m_logComplete = true;
+    bool m_dropAfterDrawing = false; // DropLog is queued for the end of the running drawing
     // Animations draw every 5 ms; the screen is updated at most once a frame (kFrameMs).
     void StartFrame();
     QTimer m_frame;

@@ -1,4 +1,5 @@
 #include "canvas/Chart.h"
+#include "canvas/Drawing.h"
 #include "canvas/Projection.h"
 #include "ui/Fonts.h"
 
@@ -99,6 +100,7 @@ private slots:
     void eraseByDrawingOverLeavesNoTrace();
     void pictureSurvivesHidingAndRepaints();
     void pictureIsRedrawnAtANewSize();
+    void pictureIsKeptPastTheLog_data();
     void pictureIsKeptPastTheLog();
     void everyChangeReachesTheScreen();
     void aStepIsShownByOneRepaint();
@@ -509,19 +511,42 @@ void ChartTest::pictureIsRedrawnAtANewSize()
     QCOMPARE(chart.PixelColor(250, 140).rgb(), Bgr(kBack).rgb());
 }
 
-// A drawing too long to be logged is still kept across a change of size.
+void ChartTest::pictureIsKeptPastTheLog_data()
+{
+    QTest::addColumn<bool>("inDrawing");
+    QTest::addColumn<std::size_t>("lines");
+    QTest::newRow("a drawing too long to be logged") << false << Chart::kMaxLoggedOps;
+    QTest::newRow("a drawing that has ended") << true << std::size_t(30);
+}
+
+// The log goes past its bound or at the end of the drawing; the picture is still kept across a
+// change of size.
 void ChartTest::pictureIsKeptPastTheLog()
 {
+    QFETCH(bool, inDrawing);
+    QFETCH(std::size_t, lines);
     Chart chart;
     Prepare(chart);
-    chart.DrawBox(20, 60, 40, 70, 4, 8);
-    for (std::size_t i = 0; i < Chart::kMaxLoggedOps; ++i)
-        chart.DrawLine(150, 100, 150 + int(i % 40), 110);
+    {
+        std::optional<canvas::DrawingScope> drawing;
+        if (inDrawing)
+            drawing.emplace();
+        chart.DrawBox(20, 60, 40, 70, 4, 8);
+        for (std::size_t i = 0; i < lines; ++i)
+            chart.DrawLine(150, 100, 150 + int(i % 40), 110);
+        if (inDrawing)
+            QCOMPARE(chart.LoggedOperations(), lines + 1);
+    }
+    QCOMPARE(chart.LoggedOperations(), std::size_t(0));
     chart.resize(260, 150);
     QCOMPARE(chart.PixelColor(40, 50).rgb(), Bgr(kBrush).rgb());
     QCOMPARE(chart.PixelColor(66, 50).rgb(), canvas::DarkSide(Bgr(kBrush)).rgb());
     QCOMPARE(chart.PixelColor(150, 105).rgb(), Bgr(kPen).rgb());
     QCOMPARE(chart.PixelColor(250, 140).rgb(), Bgr(kBack).rgb());
+    // A new picture is logged again.
+    chart.ClearChart();
+    chart.DrawBox(20, 60, 40, 70, 4, 8);
+    QCOMPARE(chart.LoggedOperations(), std::size_t(1));
 }
 
 // Screen updates are held to one a frame; what is drawn meanwhile is shown with the next one.
