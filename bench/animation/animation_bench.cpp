@@ -1,16 +1,21 @@
-// The animations as the student sees them, on the program's own windows (run on a display: Xvfb):
+// The animations as the student sees them, on the program's own windows (run on a display: Xvfb),
+// each figure in three runs (OKS7_BENCH_RUNS) in one invocation, min / median / max:
 // - timing: wall time of each play with the live pacer, divided by its nominal time (its ticks,
-//   counted once with an instant pacer, times 5 ms); every ratio within 1.00 to 1.02;
-// - processor cost: processor time over wall time during those plays (under 0.10), beside the
+//   counted once with an instant pacer, times 5 ms); every ratio within 1.000 to 1.005 in every
+//   run; then once more with the machine loaded by one busy loop per two processors: at most 1.005;
+// - processor cost: processor time over wall time during those plays (at most 0.03), beside the
 //   same plays with a spin-wait pacer (about 1.0);
-// - one step: the heaviest step of any play, draw plus the window's repaint (median under 0.5 ms).
-//   A step is what a script draws between two ticks. The live plays rank every step; each play's
-//   costliest are measured again on their own (three times), and the heaviest of all of them is
-//   measured 21 times. The opening picture, drawn before a play's first tick, is shown beside it.
+// - one step: the heaviest step of any play, draw plus the window's repaint, over what Qt takes to
+//   repaint a plain widget on the same display (at most 1.5 x). A step is what a script draws
+//   between two ticks. The first live run ranks every step; each play's costliest are measured
+//   again on their own (three times), and the heaviest of all of them is measured 21 times in
+//   every run, beside the repaint floor. The opening picture, drawn before a play's first tick, is
+//   shown beside it.
 //
-// Usage: animation_bench [--only TEXT] [--live-only]
+// Usage: animation_bench [--only TEXT] [--live-only] [--no-load]
 //   --only TEXT   only the plays whose name contains TEXT
 //   --live-only   only the live plays, for profiling them
+//   --no-load     without the run under load
 
 #include "Plays.h"
 #include "RepaintFloor.h"
@@ -18,10 +23,13 @@
 #include "TimedApp.h"
 #include "app/Startup.h"
 
+#include <QProcess>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 using namespace bench;
@@ -31,7 +39,9 @@ namespace {
 constexpr int kRankRuns = 3; // measurements of each candidate for the heaviest step
 constexpr int kStepRuns = 21; // measurements of the heaviest step
 constexpr int kOpeningRuns = 5;
-constexpr double kStepGoalMs = 0.5;
+constexpr double kTimingGoal = 1.005;
+constexpr double kCpuGoal = 0.03;
+constexpr double kStepGoalOverFloor = 1.5;
 
 // One step of a play measured again in isolation.
 struct IsolatedStep
@@ -45,9 +55,10 @@ struct Result
 {
     Play play;
     qint64 ticks = 0;
-    double liveWall = 0, liveCpu = 0;
+    std::vector<double> liveWall, liveCpu; // one a run
+    double loadedWall = 0;
     double spinWall = 0, spinCpu = 0;
-    std::vector<StepCost> steps; // of the live play
+    std::vector<StepCost> steps; // of the first live play
     IsolatedStep opening; // step 0: the picture drawn before the first tick
     IsolatedStep heaviest; // the heaviest of the paced steps, by kRankRuns measurements
 };
@@ -93,14 +104,54 @@ Timing TimePlay(const Play& play, StepRecorder* recorder = nullptr)
 void PlayLive(Result& r, StepRecorder& recorder)
 {
     const Timing live = TimePlay(r.play, &recorder);
-    r.liveWall = live.wall;
-    r.liveCpu = live.cpu;
+    r.liveWall.push_back(live.wall);
+    r.liveCpu.push_back(live.cpu);
     // The last step's repaint comes after the play.
     const double repaint0 = App().RepaintSeconds();
     Settle(8);
     recorder.AddRepaint(App().RepaintSeconds() - repaint0);
-    r.steps = recorder.Steps();
+    if (r.steps.empty())
+        r.steps = recorder.Steps();
 }
+
+double Nominal(const Result& r)
+{
+    return double(r.ticks) * canvas::kTickMs / 1000.0;
+}
+
+// Rounded as shown: 1.0051 reads 1.005 and meets a goal of 1.005.
+double Shown(double ratio)
+{
+    return std::round(ratio * 1000) / 1000;
+}
+
+// One busy loop per two processors, as child processes (the processor time counted is this
+// process's alone), for as long as the object lives.
+class Load
+{
+public:
+    Load()
+    {
+        const int loops = std::max(1, QThread::idealThreadCount() / 2);
+        for (int i = 0; i < loops; ++i) {
+            auto& loop = m_loops.emplace_back(std::make_unique<QProcess>());
+            loop->start(QStringLiteral("/bin/sh"),
+                { QStringLiteral("-c"), QStringLiteral("while :; do :; done") });
+            loop->waitForStarted();
+        }
+    }
+    ~Load()
+    {
+        for (auto& loop : m_loops) {
+            loop->kill();
+            loop->waitForFinished();
+        }
+    }
+    int Loops() const { return int(m_loops.size()); }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_loops;
+};
 
 void PlaySpin(Result& r)
 {
@@ -217,35 +268,62 @@ void LogHeaviest(const Result& r)
         live.repaint * 1e3);
 }
 
-bool TimingRows(const std::vector<Result>& results, bool spin)
+bool TimingRows(const std::vector<Result>& results, bool spin, const Loads& loads)
 {
     bool met = true;
-    Timing live, spinning;
+    std::size_t runs = results.front().liveWall.size();
     for (const Result& r : results) {
-        const double nominal = double(r.ticks) * canvas::kTickMs / 1000.0;
-        const double ratio = nominal > 0 ? r.liveWall / nominal : 0;
-        const double shown = std::round(ratio * 1000) / 1000;
+        std::vector<double> ratios;
+        for (double wall : r.liveWall)
+            ratios.push_back(wall / Nominal(r));
+        const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
         met &= Row("animation timing: " + r.play.name,
-            Format("%.3f", ratio) + Format(" (%.3f s", r.liveWall) + Format(" / %.3f s)", nominal),
-            "1.00 to 1.02", shown >= 1.0 && shown <= 1.02);
-        live.wall += r.liveWall;
-        live.cpu += r.liveCpu;
-        spinning.wall += r.spinWall;
-        spinning.cpu += r.spinCpu;
+            Spread(ratios, "%.3f") + Format(" (of %.3f s)", Nominal(r)),
+            Format("1.000 to %.3f in every run", kTimingGoal),
+            Shown(*low) >= 1.0 && Shown(*high) <= kTimingGoal, loads.Text());
     }
-    if (live.wall > 0) {
-        const std::string plays
-            = " (" + std::to_string(results.size()) + " plays" + Format(", %.0f s)", live.wall);
-        met &= Row("animation processor cost, live pacer",
-            Format("%.3f", live.cpu / live.wall) + plays, "under 0.10",
-            live.cpu / live.wall < 0.10);
+    // Processor time over wall time of each run's plays together.
+    std::vector<double> shares;
+    double wall = 0;
+    for (std::size_t run = 0; run < runs; ++run) {
+        double runWall = 0, runCpu = 0;
+        for (const Result& r : results) {
+            runWall += r.liveWall[run];
+            runCpu += r.liveCpu[run];
+        }
+        shares.push_back(runCpu / runWall);
+        wall = runWall;
     }
-    if (spin && spinning.wall > 0) {
-        ReferenceRow("animation processor cost, spin-wait pacer",
-            Format("%.3f", spinning.cpu / spinning.wall) + " (same plays)",
-            "about 1.0: the design's wait");
+    met &= Row("animation processor time over wall time, live pacer, min / median / max of "
+            + std::to_string(runs) + " runs",
+        Spread(shares, "%.3f") + " (" + std::to_string(results.size()) + " plays"
+            + Format(", %.0f s a run)", wall),
+        Format("at most %.2f in every run", kCpuGoal), Worst(shares) <= kCpuGoal, loads.Text());
+    if (spin) {
+        double spinWall = 0, spinCpu = 0;
+        for (const Result& r : results) {
+            spinWall += r.spinWall;
+            spinCpu += r.spinCpu;
+        }
+        ReferenceRow("animation processor time over wall time, spin-wait pacer",
+            Format("%.3f", spinCpu / spinWall) + " (same plays, one run)",
+            "about 1.0: the design's wait", loads.Text());
     }
     return met;
+}
+
+bool LoadedRow(const std::vector<Result>& results, int loops, const Loads& loads)
+{
+    const Result* worst = nullptr;
+    for (const Result& r : results) {
+        if (!worst || r.loadedWall / Nominal(r) > worst->loadedWall / Nominal(*worst))
+            worst = &r;
+    }
+    const double ratio = worst->loadedWall / Nominal(*worst);
+    return Row("animation timing under load (" + std::to_string(loops)
+            + " busy loops), the worst of the plays",
+        Format("%.3f", ratio) + " (" + worst->play.name + ")", Format("at most %.3f", kTimingGoal),
+        Shown(ratio) <= kTimingGoal, loads.Text());
 }
 
 std::string Parts(const IsolatedStep& step, int runs)
@@ -254,8 +332,8 @@ std::string Parts(const IsolatedStep& step, int runs)
         + Ms(step.repaintMedian, "%.3f") + "), median of " + std::to_string(runs);
 }
 
-// The heaviest step of all plays measured again, kStepRuns times; beside it what Qt itself takes
-// to repaint, and the heaviest opening picture.
+// The heaviest step of all plays measured again, kStepRuns times in every run, beside what Qt
+// itself takes to repaint; and the heaviest opening picture.
 bool StepRows(const std::vector<Result>& results)
 {
     const auto byHeaviest
@@ -264,12 +342,31 @@ bool StepRows(const std::vector<Result>& results)
         = [](const Result& a, const Result& b) { return a.opening.median < b.opening.median; };
     const Result& heaviest = *std::max_element(results.begin(), results.end(), byHeaviest);
     const Result& opening = *std::max_element(results.begin(), results.end(), byOpening);
-    const IsolatedStep step = MeasureStep(heaviest.play, heaviest.heaviest.index, kStepRuns);
-    const bool met = Row("one animation step (heaviest: " + heaviest.play.name + ", step "
-            + std::to_string(step.index) + ")",
-        Parts(step, kStepRuns), "under 0.5 ms", step.median * 1e3 < kStepGoalMs);
-    ReferenceRow("window repaint floor: a plain Qt widget, small region",
-        Ms(RepaintFloorSeconds()) + " median", "what Qt takes on this display");
+    std::vector<double> steps, draws, repaints, floors, ratios;
+    Loads loads;
+    for (int run = 0; run < Runs(); ++run) {
+        loads.Note();
+        const IsolatedStep step = MeasureStep(heaviest.play, heaviest.heaviest.index, kStepRuns);
+        const double floor = RepaintFloorSeconds();
+        steps.push_back(step.median * 1e3);
+        draws.push_back(step.drawMedian * 1e3);
+        repaints.push_back(step.repaintMedian * 1e3);
+        floors.push_back(floor * 1e3);
+        ratios.push_back(step.median / floor);
+    }
+    loads.Note();
+    const std::string runs = std::to_string(ratios.size()) + " runs";
+    ReferenceRow("one animation step (heaviest: " + heaviest.play.name + ", step "
+            + std::to_string(heaviest.heaviest.index) + "), median of " + std::to_string(kStepRuns)
+            + ", min / median / max of " + runs,
+        Spread(steps, "%.3f ms") + " (draw " + Spread(draws, "%.3f") + " + repaint "
+            + Spread(repaints, "%.3f") + ")",
+        "draw plus the window's repaint", loads.Text());
+    ReferenceRow("window repaint floor: a plain Qt widget, small region, the same",
+        Spread(floors, "%.3f ms"), "what Qt takes on this display", loads.Text());
+    const bool met = Row("heaviest step over the repaint floor, min / median / max of " + runs,
+        Spread(ratios, "%.2f x"), Format("at most %.1f x in every run", kStepGoalOverFloor),
+        Worst(ratios) <= kStepGoalOverFloor, loads.Text());
     ReferenceRow("opening picture, before the first tick (heaviest: " + opening.play.name + ")",
         Parts(opening.opening, kOpeningRuns), "no goal: drawn once, not paced");
     return met;
@@ -281,12 +378,14 @@ int main(int argc, char** argv)
 {
     TimedApp app(argc, argv);
     const char* only = nullptr;
-    bool spin = true, steps = true;
+    bool spin = true, steps = true, loaded = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
             only = argv[++i];
         else if (std::strcmp(argv[i], "--live-only") == 0)
-            spin = steps = false;
+            spin = steps = loaded = false;
+        else if (std::strcmp(argv[i], "--no-load") == 0)
+            loaded = false;
     }
     InitApplication();
     CreateWindowSet(false);
@@ -298,20 +397,38 @@ int main(int argc, char** argv)
         Count(r);
         std::fprintf(stderr, "%-34s %6lld ticks\n", r.play.name.c_str(), r.ticks);
     }
-    {
+    Loads loads;
+    for (int run = 0; run < Runs(); ++run) {
+        loads.Note();
         canvas::ScopedPacer<StepRecorder> recorder(std::make_unique<canvas::LivePacer>());
         for (Result& r : results) {
             PlayLive(r, *recorder);
-            std::fprintf(stderr, "live  %-34s %8.3f s  cpu %.3f s  %zu steps\n",
-                r.play.name.c_str(), r.liveWall, r.liveCpu, r.steps.size());
+            std::fprintf(stderr, "live %d %-34s %8.3f s  cpu %.3f s  %zu steps (load %.1f)\n",
+                run + 1, r.play.name.c_str(), r.liveWall.back(), r.liveCpu.back(),
+                recorder->Steps().size(), LoadAverage());
         }
     }
+    loads.Note();
     for (Result& r : results) {
         if (!spin)
             break;
         PlaySpin(r);
         std::fprintf(stderr, "spin  %-34s %8.3f s  cpu %.3f s\n", r.play.name.c_str(), r.spinWall,
             r.spinCpu);
+    }
+    bool met = TimingRows(results, spin, loads);
+    if (loaded) {
+        Loads loadedLoads;
+        const Load load;
+        Settle(200); // the load average rises slowly; the loops take the processors at once
+        loadedLoads.Note();
+        for (Result& r : results) {
+            r.loadedWall = TimePlay(r.play).wall;
+            std::fprintf(stderr, "loaded %-34s %8.3f s (load %.1f)\n", r.play.name.c_str(),
+                r.loadedWall, LoadAverage());
+        }
+        loadedLoads.Note();
+        met &= LoadedRow(results, load.Loops(), loadedLoads);
     }
     for (Result& r : results) {
         LogSteps(r);
@@ -320,8 +437,6 @@ int main(int argc, char** argv)
         MeasureSteps(r);
         LogHeaviest(r);
     }
-
-    bool met = TimingRows(results, spin);
     if (steps)
         met &= StepRows(results);
     DestroyWindowSet();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -72,23 +73,78 @@ inline std::string Format(const char* format, double value)
     return text;
 }
 
-// One row of the table: what was measured, the figure, the goal and whether it is met. A line
-// "@row<TAB>figure<TAB>measured<TAB>goal<TAB>verdict" on standard output; scripts/bench collects
-// them, everything else a program prints goes to its log. Returns `met`.
-inline bool Row(
-    const std::string& figure, const std::string& measured, const std::string& goal, bool met)
+// The one-minute load average (/proc/loadavg); -1 if unknown. The machine may be shared: every
+// figure is printed beside the load it was measured under.
+inline double LoadAverage()
 {
-    std::printf("@row\t%s\t%s\t%s\t%s\n", figure.c_str(), measured.c_str(), goal.c_str(),
-        met ? "met" : "MISSED");
+    double load = -1;
+    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(file);
+    }
+    return load;
+}
+
+// The load averages seen while a figure was measured: call Note() before and after each run.
+class Loads
+{
+public:
+    void Note() { m_loads.push_back(LoadAverage()); }
+    std::string Text() const
+    {
+        if (m_loads.empty())
+            return "-";
+        const auto [low, high] = std::minmax_element(m_loads.begin(), m_loads.end());
+        return *low == *high ? Format("%.1f", *low) : Format("%.1f", *low) + Format("-%.1f", *high);
+    }
+
+private:
+    std::vector<double> m_loads;
+};
+
+// Figures of repeated runs: "min / median / max".
+inline std::string Spread(const std::vector<double>& values, const char* format)
+{
+    if (values.empty())
+        return "-";
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return Format(format, *low) + " / " + Format(format, Median(values)) + " / "
+        + Format(format, *high);
+}
+
+inline double Worst(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// Runs of a figure in one invocation: three, or OKS7_BENCH_RUNS.
+inline int Runs()
+{
+    const char* runs = std::getenv("OKS7_BENCH_RUNS");
+    const int n = runs ? std::atoi(runs) : 0;
+    return n > 0 ? n : 3;
+}
+
+// One row of the table: what was measured, the figure, the goal, whether it is met and the load
+// average meanwhile. A line "@row<TAB>figure<TAB>measured<TAB>goal<TAB>verdict<TAB>load" on
+// standard output; scripts/bench collects them, everything else a program prints goes to its log.
+// Returns `met`.
+inline bool Row(const std::string& figure, const std::string& measured, const std::string& goal,
+    bool met, const std::string& load = "-")
+{
+    std::printf("@row\t%s\t%s\t%s\t%s\t%s\n", figure.c_str(), measured.c_str(), goal.c_str(),
+        met ? "met" : "MISSED", load.c_str());
     std::fflush(stdout);
     return met;
 }
 
 // A reference figure that has no goal of its own.
-inline void ReferenceRow(
-    const std::string& figure, const std::string& measured, const std::string& note)
+inline void ReferenceRow(const std::string& figure, const std::string& measured,
+    const std::string& note, const std::string& load = "-")
 {
-    std::printf("@row\t%s\t%s\t%s\t-\n", figure.c_str(), measured.c_str(), note.c_str());
+    std::printf(
+        "@row\t%s\t%s\t%s\t-\t%s\n", figure.c_str(), measured.c_str(), note.c_str(), load.c_str());
     std::fflush(stdout);
 }
 

@@ -46,8 +46,7 @@ using testsupport::Type;
 
 namespace {
 
-constexpr double kGoalMb = 60;
-constexpr double kGoalOverFloor = 2.2;
+constexpr double kGoalOverFloor = 1.3;
 
 void Click(QWidget* w)
 {
@@ -261,26 +260,39 @@ int main(int argc, char** argv)
 
     QCoreApplication app(argc, argv);
     const QString dir = QCoreApplication::applicationDirPath();
-    const Child floor = RunChild(dir + QStringLiteral("/memory_floor"), {});
-    const Child road
-        = RunChild(QCoreApplication::applicationFilePath(), { QStringLiteral("--road") });
-    if (!floor.ok || !road.ok)
-        return 1;
-
-    const double floorMb = Mb(floor, "peak"), roadMb = Mb(road, "peak");
-    const QStringList animations = road.values.value(QStringLiteral("animations"));
-    std::fprintf(stderr, "road: %s animations of %s questions, %s of them in the test\n",
-        qPrintable(animations.value(0)), qPrintable(animations.value(1)),
-        qPrintable(animations.value(2)));
-    bool met = Row("memory: peak resident, lab 4 test and lab 2 page",
-        Format("%.1f MB", roadMb) + Format(" (after lab 4: %.1f MB; ", Mb(road, "peak-lab4"))
-            + animations.value(0).toStdString() + " animations, "
-            + road.values.value(QStringLiteral("drawings")).value(0).toStdString()
+    std::vector<double> floors, roads, afterLab4, ratios;
+    Loads loads;
+    QStringList animations, drawings;
+    for (int run = 0; run < Runs(); ++run) {
+        loads.Note();
+        const Child floor = RunChild(dir + QStringLiteral("/memory_floor"), {});
+        const Child road
+            = RunChild(QCoreApplication::applicationFilePath(), { QStringLiteral("--road") });
+        if (!floor.ok || !road.ok)
+            return 1;
+        floors.push_back(Mb(floor, "peak"));
+        roads.push_back(Mb(road, "peak"));
+        afterLab4.push_back(Mb(road, "peak-lab4"));
+        ratios.push_back(roads.back() / floors.back());
+        animations = road.values.value(QStringLiteral("animations"));
+        drawings = road.values.value(QStringLiteral("drawings"));
+        std::fprintf(stderr,
+            "memory run %d: %.1f MB over %.1f MB, %.3f x; %s animations of %s questions, %s of "
+            "them in the test (load %.1f)\n",
+            run + 1, roads.back(), floors.back(), ratios.back(), qPrintable(animations.value(0)),
+            qPrintable(animations.value(1)), qPrintable(animations.value(2)), LoadAverage());
+    }
+    loads.Note();
+    const std::string runs = std::to_string(ratios.size()) + " runs";
+    ReferenceRow("memory: peak resident, lab 4 test and lab 2 page, min / median / max of " + runs,
+        Spread(roads, "%.1f MB") + " (after lab 4: " + Spread(afterLab4, "%.1f") + "; "
+            + animations.value(0).toStdString() + " animations, " + drawings.value(0).toStdString()
             + " lab 2 drawings)",
-        Format("under %.0f MB", kGoalMb), roadMb < kGoalMb);
-    ReferenceRow("memory: bare Qt dialog program (the floor)", Format("%.1f MB", floorMb),
-        "same display, same run");
-    met &= Row("memory: program over the floor", Format("%.2f x", roadMb / floorMb),
-        Format("under %.1f x", kGoalOverFloor), roadMb / floorMb < kGoalOverFloor);
+        "the road", loads.Text());
+    ReferenceRow("memory: bare Qt dialog program (the floor), the same", Spread(floors, "%.1f MB"),
+        "same display, same run", loads.Text());
+    const bool met = Row("memory: program over the floor, min / median / max of " + runs,
+        Spread(ratios, "%.2f x"), Format("at most %.1f x in every run", kGoalOverFloor),
+        Worst(ratios) <= kGoalOverFloor, loads.Text());
     return met ? 0 : 1;
 }

@@ -1,9 +1,9 @@
 // Start-up time: from process start to the lab selection window painted on screen, less the
 // splash hold, beside a bare Qt dialog program's start to its first paint (startup_floor) on the
 // same display in the same run. The goal is the ratio of the two medians, which a loaded machine
-// moves far less than either figure. The parent starts 20 children of each, in turns, so that a
-// passing load falls on both alike; each child reports when its window was first painted and how
-// long the splash held.
+// moves far less than either figure, in every one of three runs. Each run starts 20 children of
+// each, in turns, so that a passing load falls on both alike; each child reports when its window
+// was first painted and how long the splash held.
 
 #include "FirstPaint.h"
 #include "app/Labs_Hello.h"
@@ -60,13 +60,6 @@ std::optional<double> StartOnce(const QString& program, const QStringList& argum
     return painted - t0 - held;
 }
 
-std::string Spread(const std::vector<double>& times)
-{
-    return Format("%.1f ms", Median(times))
-        + Format(" (min %.1f", *std::min_element(times.begin(), times.end()))
-        + Format(", max %.1f)", *std::max_element(times.begin(), times.end()));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -79,21 +72,34 @@ int main(int argc, char** argv)
         qputenv("XDG_RUNTIME_DIR", QDir::tempPath().toLocal8Bit());
     const QString self = QCoreApplication::applicationFilePath();
     const QString floorProgram = QCoreApplication::applicationDirPath() + "/startup_floor";
-    std::vector<double> program, floor;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto p = StartOnce(self, { QStringLiteral("--child") });
-        const auto f = StartOnce(floorProgram, {});
-        if (!p || !f)
-            return 1;
-        program.push_back(*p);
-        floor.push_back(*f);
+    std::vector<double> programMedians, floorMedians, ratios;
+    Loads loads;
+    for (int run = 0; run < Runs(); ++run) {
+        loads.Note();
+        std::vector<double> program, floor;
+        for (int i = 0; i < kRuns; ++i) {
+            const auto p = StartOnce(self, { QStringLiteral("--child") });
+            const auto f = StartOnce(floorProgram, {});
+            if (!p || !f)
+                return 1;
+            program.push_back(*p);
+            floor.push_back(*f);
+        }
+        programMedians.push_back(Median(program));
+        floorMedians.push_back(Median(floor));
+        ratios.push_back(Median(program) / Median(floor));
+        std::fprintf(stderr, "start-up run %d: %.1f ms over %.1f ms, %.2f x (load %.1f)\n", run + 1,
+            programMedians.back(), floorMedians.back(), ratios.back(), LoadAverage());
     }
-    const double ratio = Median(program) / Median(floor);
-    ReferenceRow("start-up to the lab selection window, median of 20", Spread(program),
-        "less the splash hold");
-    ReferenceRow("start-up: bare Qt dialog program (the floor), median of 20", Spread(floor),
-        "same display, same run");
-    const bool met = Row("start-up: program over the floor", Format("%.2f x", ratio),
-        Format("at most %.1f x", kGoalOverFloor), ratio <= kGoalOverFloor);
+    loads.Note();
+    const std::string runs = std::to_string(ratios.size()) + " runs";
+    ReferenceRow(
+        "start-up to the lab selection window, median of 20, min / median / max of " + runs,
+        Spread(programMedians, "%.1f ms"), "less the splash hold", loads.Text());
+    ReferenceRow("start-up: bare Qt dialog program (the floor), the same",
+        Spread(floorMedians, "%.1f ms"), "same display, same run", loads.Text());
+    const bool met = Row("start-up: program over the floor, min / median / max of " + runs,
+        Spread(ratios, "%.2f x"), Format("at most %.1f x in every run", kGoalOverFloor),
+        Worst(ratios) <= kGoalOverFloor, loads.Text());
     return met ? 0 : 1;
 }
