@@ -43,6 +43,8 @@ Picture::Picture(QWidget* parent, const QString& resource, Mode mode)
     , m_resource(resource)
     , m_mode(mode)
     , m_renderer(std::make_unique<QSvgRenderer>(resource))
+    , m_valid(m_renderer->isValid())
+    , m_naturalSize(m_renderer->defaultSize())
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -51,7 +53,7 @@ Picture::~Picture() = default;
 
 QSize Picture::NaturalSize() const
 {
-    return m_renderer->defaultSize();
+    return m_naturalSize;
 }
 
 QString Picture::Title() const
@@ -90,13 +92,16 @@ void Picture::ReadTexts() const
 
 void Picture::paintEvent(QPaintEvent*)
 {
-    if (!m_renderer->isValid())
+    if (!m_valid)
         return;
     // Rendering the SVG costs milliseconds; every repaint of a label over the picture needs it,
-    // so it is rendered once per size and pixel ratio and copied out after that.
+    // so it is rendered once per size and pixel ratio and copied out after that. The parsed
+    // picture is not kept beside its rendering: it is read again only for another size.
     const qreal ratio = devicePixelRatioF();
     const QSize deviceSize = (QSizeF(size()) * ratio).toSize();
     if (m_rendered.size() != deviceSize || m_rendered.devicePixelRatio() != ratio) {
+        if (!m_renderer)
+            m_renderer = std::make_unique<QSvgRenderer>(m_resource);
         m_rendered = QPixmap(deviceSize);
         m_rendered.setDevicePixelRatio(ratio);
         m_rendered.fill(Qt::transparent);
@@ -108,6 +113,7 @@ void Picture::paintEvent(QPaintEvent*)
             const QPoint origin((width() - natural.width()) / 2, (height() - natural.height()) / 2);
             m_renderer->render(&render, QRectF(QRect(origin, natural)));
         }
+        m_renderer.reset();
     }
     QPainter p(this);
     p.drawPixmap(0, 0, m_rendered);

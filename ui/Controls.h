@@ -55,7 +55,9 @@ private:
     Mode m_mode;
     void ReadTexts() const;
 
-    std::unique_ptr<QSvgRenderer> m_renderer;
+    std::unique_ptr<QSvgRenderer> m_renderer; // until rendered (see paintEvent)
+    bool m_valid = false;
+    QSize m_naturalSize;
     mutable std::optional<std::pair<QString, QString>> m_texts; // title and description
     QPixmap m_rendered; // the picture at the control's size and pixel ratio
 };

@@ -152,8 +152,8 @@ void UiTest::escapeDoesNotCloseAWindow()
     QVERIFY(form.isVisible());
 }
 
-// A picture is rendered once for its size and copied after that; at a new size it is rendered
-// anew, stretched to the new bounds.
+// A picture is rendered once for its size and copied after that (the parsed picture is not kept);
+// at a new size it is read and rendered anew, stretched to the new bounds.
 void UiTest::pictureFollowsItsSize()
 {
     QTemporaryDir dir;
@@ -175,6 +175,11 @@ void UiTest::pictureFollowsItsSize()
     QCOMPARE(colourAt(30), QColor(Qt::blue));
     picture->resize(80, 20);
     QCOMPARE(colourAt(30), QColor(Qt::red));
+    QCOMPARE(colourAt(70), QColor(Qt::blue));
+    // Hidden, the window keeps no rendering; shown again, the picture is read and drawn again.
+    window.hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(colourAt(70), QColor(Qt::blue));
 }
 
