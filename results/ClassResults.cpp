@@ -3,6 +3,7 @@
 #include "RecordCheck.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
@@ -261,8 +262,25 @@ struct ClassRows::Row
     QStringList cells;
 };
 
+// A course's history has few groups and each student many results: a name's collation key is
+// made once.
+struct ClassRows::Keys
+{
+    QHash<QString, QCollatorSortKey> made;
+
+    QCollatorSortKey Of(const QString& text)
+    {
+        const QString trimmed = text.trimmed();
+        auto found = made.constFind(trimmed);
+        if (found == made.cend())
+            found = made.insert(trimmed, TableCollator().sortKey(trimmed));
+        return *found;
+    }
+};
+
 ClassRows::ClassRows(TableFor form)
     : m_form(form)
+    , m_keys(std::make_unique<Keys>())
 {
 }
 
@@ -270,7 +288,9 @@ ClassRows::~ClassRows() = default;
 
 void ClassRows::Add(const Record& record)
 {
-    m_rows.push_back({ KeyOf(record), ClassRow(record, m_form) });
+    m_rows.push_back({ { m_keys->Of(record.group), m_keys->Of(record.surname),
+                           record.finished.toMSecsSinceEpoch() },
+        ClassRow(record, m_form) });
 }
 
 Table ClassRows::TakeTable()

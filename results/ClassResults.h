@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -74,8 +75,10 @@ public:
 
 private:
     struct Row;
+    struct Keys;
     TableFor m_form;
     std::vector<Row> m_rows;
+    std::unique_ptr<Keys> m_keys;
 };
 
 // The figures of one bank question over the results of its lab.

@@ -77,10 +77,11 @@ int main(int argc, char* argv[])
         return 1;
     }
     std::printf("%d result files in %s\n", kFiles, qPrintable(dir.path()));
-    bool met = Measure("class table of 100 000 results (oks7 --results), median of 5",
-        { "--results", dir.path() }, 2.0);
-    met = Measure("item analysis of 100 000 results (--questions), median of 5",
-              { "--results", dir.path(), "--questions" }, 2.0)
+    // The item analysis first: the peak size printed after it is its own.
+    bool met = Measure("item analysis of 100 000 results (--questions), median of 5",
+        { "--results", dir.path(), "--questions" }, 2.0);
+    met = Measure("class table of 100 000 results (oks7 --results), median of 5",
+              { "--results", dir.path() }, 2.0)
         && met;
     return met ? 0 : 1;
 }
