@@ -11,12 +11,14 @@ QString Text(std::u16string_view text)
 constexpr bool NumberedInOrder()
 {
     for (int i = 0; i < kLabCount; ++i) {
-        if (kLabs[std::size_t(i)].nomer != i + 1 || kLabs[std::size_t(i)].bank == nullptr)
+        if (kLabs[std::size_t(i)].nomer != i + 1)
             return false;
     }
     return true;
 }
-static_assert(NumberedInOrder(), "the labs are numbered 1, 2, ... in order, each with its bank");
+// (Whether each row has its bank is checked by banks_test: the sanitizer build cannot compare
+// the banks' addresses at compile time.)
+static_assert(NumberedInOrder(), "the labs are numbered 1, 2, ... in order");
 
 } // namespace
 
