@@ -95,11 +95,11 @@ void ClassResultsTest::readFolder()
     QVERIFY(Surnames(c.records).contains("АНИСИМОВ"));
     QCOMPARE(c.skipped.size(), 3);
     QCOMPARE(c.skipped[0].file, "a-notes.txt");
-    QCOMPARE(c.skipped[0].why, "not a result file");
+    QCOMPARE(c.skipped[0].why, "не файл результата");
     QCOMPARE(c.skipped[1].file, "oks7-b-cut.json");
-    QVERIFY(c.skipped[1].why.startsWith("damaged"));
+    QVERIFY(c.skipped[1].why.startsWith("повреждён"));
     QCOMPARE(c.skipped[2].file, "oks7-c-future.json");
-    QVERIFY(c.skipped[2].why.startsWith("a newer format"));
+    QVERIFY(c.skipped[2].why.startsWith("более новый формат"));
 
     QVERIFY(!ReadFolder(dir.filePath("missing")).readable);
 }

@@ -48,12 +48,12 @@ bool LooksLikeAResult(const QByteArray& name)
 QString Kind(mode_t mode)
 {
     if (S_ISLNK(mode))
-        return QStringLiteral("a link, not a file");
+        return QStringLiteral("ссылка, а не файл");
     if (S_ISFIFO(mode))
-        return QStringLiteral("a FIFO, not a file");
+        return QStringLiteral("канал (FIFO), а не файл");
     if (S_ISDIR(mode))
-        return QStringLiteral("a folder, not a file");
-    return QStringLiteral("not a regular file");
+        return QStringLiteral("папка, а не файл");
+    return QStringLiteral("не обычный файл");
 }
 
 mode_t ModeOfType(unsigned char type)
@@ -82,7 +82,7 @@ Read ReadOne(int dir, const Name& name)
     if (name.type == DT_DIR)
         return { {}, 0, true };
     if (!LooksLikeAResult(name.bytes))
-        return Skip(QStringLiteral("not a result file"));
+        return Skip(QStringLiteral("не файл результата"));
     if (name.type != DT_UNKNOWN && name.type != DT_REG)
         return Skip(Kind(ModeOfType(name.type)));
     // Never through a link, never waiting for a FIFO's writer, never a device's side effects.
@@ -92,7 +92,7 @@ Read ReadOne(int dir, const Name& name)
         if (errno == ELOOP)
             return Skip(Kind(S_IFLNK));
         return Skip(
-            QStringLiteral("cannot be opened: ") + QString::fromLocal8Bit(std::strerror(errno)));
+            QStringLiteral("не открывается: ") + QString::fromLocal8Bit(std::strerror(errno)));
     }
     struct stat st
     {
@@ -104,7 +104,7 @@ Read ReadOne(int dir, const Name& name)
     } else if (!S_ISREG(st.st_mode)) {
         why = Kind(st.st_mode);
     } else if (st.st_size > kLargestFile) {
-        why = QStringLiteral("larger than %1 KiB").arg(kLargestFile / 1024);
+        why = QStringLiteral("больше %1 КиБ").arg(kLargestFile / 1024);
     } else {
         // One byte more than allowed tells a file that grew since fstat.
         bytes.resize(qsizetype(std::min<qint64>(st.st_size, kLargestFile) + 1));
@@ -123,7 +123,7 @@ Read ReadOne(int dir, const Name& name)
         }
         bytes.truncate(got);
         if (why.isEmpty() && got > kLargestFile)
-            why = QStringLiteral("larger than %1 KiB").arg(kLargestFile / 1024);
+            why = QStringLiteral("больше %1 КиБ").arg(kLargestFile / 1024);
     }
     ::close(fd);
     if (!why.isEmpty())
@@ -132,7 +132,7 @@ Read ReadOne(int dir, const Name& name)
     if (read.result.record) {
         const QString inconsistent = Inconsistency(*read.result.record);
         if (!inconsistent.isEmpty())
-            return Skip(QStringLiteral("inconsistent: ") + inconsistent);
+            return Skip(QStringLiteral("данные не сходятся: ") + inconsistent);
     }
     return read;
 }

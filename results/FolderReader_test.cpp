@@ -70,24 +70,25 @@ void FolderReaderTest::attacks_data()
     const QStringList real { "ПЕТРОВ" };
     QTest::newRow("nothing planted") << "nothing" << real << "";
     QTest::newRow("a link to /dev/zero")
-        << "link /dev/zero" << real << "oks7-b.json: a link, not a file";
-    QTest::newRow("a link to a FIFO") << "link fifo" << real << "oks7-b.json: a link, not a file";
+        << "link /dev/zero" << real << "oks7-b.json: ссылка, а не файл";
+    QTest::newRow("a link to a FIFO") << "link fifo" << real << "oks7-b.json: ссылка, а не файл";
     QTest::newRow("a link to another result of the folder")
-        << "link result" << real << "oks7-b.json: a link, not a file";
-    QTest::newRow("a dangling link") << "link nowhere" << real << "oks7-b.json: a link, not a file";
-    QTest::newRow("a FIFO with no writer") << "fifo" << real << "oks7-b.json: a FIFO, not a file";
+        << "link result" << real << "oks7-b.json: ссылка, а не файл";
+    QTest::newRow("a dangling link") << "link nowhere" << real << "oks7-b.json: ссылка, а не файл";
+    QTest::newRow("a FIFO with no writer")
+        << "fifo" << real << "oks7-b.json: канал (FIFO), а не файл";
     QTest::newRow("a folder with a result's name") << "folder" << real << "";
-    QTest::newRow("a file of 2 MiB") << "big" << real << "oks7-b.json: larger than 1024 KiB";
+    QTest::newRow("a file of 2 MiB") << "big" << real << "oks7-b.json: больше 1024 КиБ";
     QTest::newRow("a 50-million-character surname")
-        << "huge surname" << real << "oks7-b.json: larger than 1024 KiB";
+        << "huge surname" << real << "oks7-b.json: больше 1024 КиБ";
     QTest::newRow("a 300-character surname")
         << "long surname" << real
-        << "oks7-b.json: inconsistent: surname longer than 200 characters";
+        << "oks7-b.json: данные не сходятся: поле surname длиннее 200 знаков";
     QTest::newRow("grade 5 with 17 of 30")
         << "forged grade" << real
-        << "oks7-b.json: inconsistent: grade 5 does not follow from 17 right of 30 (that is 2)";
+        << "oks7-b.json: данные не сходятся: оценка 5 не следует из 17 верных из 30 (по правилу 2)";
     QTest::newRow("a hidden temporary file") << "hidden" << real << "";
-    QTest::newRow("another name") << "other name" << real << "notes.txt: not a result file";
+    QTest::newRow("another name") << "other name" << real << "notes.txt: не файл результата";
     QTest::newRow("a second real result") << "second" << QStringList { "ПЕТРОВ", "СИДОРОВ" } << "";
 }
 

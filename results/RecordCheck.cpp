@@ -24,13 +24,13 @@ QString TooLong(const Record& r)
     } };
     for (const auto& [name, text] : fields) {
         if (text->size() > kLongestText)
-            return QStringLiteral("%1 longer than %2 characters")
+            return QStringLiteral("поле %1 длиннее %2 знаков")
                 .arg(QLatin1String(name))
                 .arg(kLongestText);
     }
     for (qsizetype i = 0; i < r.answers.size(); ++i) {
         if (r.answers[i].typed.size() > kLongestReply)
-            return QStringLiteral("the reply to question %1 longer than %2 characters")
+            return QStringLiteral("ответ на вопрос %1 длиннее %2 знаков")
                 .arg(i + 1)
                 .arg(kLongestReply);
     }
@@ -41,35 +41,35 @@ QString AnswersDisagree(const Record& r)
 {
     const LabRow* lab = FindLab(r.lab);
     if (!lab)
-        return QStringLiteral("no lab %1").arg(r.lab);
+        return QStringLiteral("нет работы %1").arg(r.lab);
     std::array<bool, BankSize> seen {};
     int right = 0;
     for (qsizetype i = 0; i < r.answers.size(); ++i) {
         const Answer& a = r.answers[i];
         if (a.index < 0 || a.index >= BankSize)
-            return QStringLiteral("question %1 is not in the bank").arg(i + 1);
+            return QStringLiteral("вопроса %1 нет в банке").arg(i + 1);
         if (seen[std::size_t(a.index)])
-            return QStringLiteral("bank question %1 asked twice").arg(a.index);
+            return QStringLiteral("вопрос банка № %1 задан дважды").arg(a.index + 1);
         seen[std::size_t(a.index)] = true;
         if (a.kind != KindOf(lab->bank->at(std::size_t(a.index))))
-            return QStringLiteral("question %1 is not of its bank's kind").arg(i + 1);
+            return QStringLiteral("вопрос %1 не того вида, что в банке").arg(i + 1);
         right += a.right;
     }
     if (r.answers.size() != r.asked || right != r.right)
-        return QStringLiteral("the counts disagree with the answers");
+        return QStringLiteral("числа верных и неверных не сходятся с ответами");
     return {};
 }
 
 QString TimesOutOfRange(const Record& r)
 {
     if (!ShownSeconds(r.shownTime))
-        return QStringLiteral("shownTime is not a time of the test clock");
+        return QStringLiteral("shownTime не время часов теста");
     if (!(r.elapsedSeconds >= 0 && r.elapsedSeconds <= kLongestRunSeconds))
-        return QStringLiteral("elapsedSeconds out of range");
+        return QStringLiteral("elapsedSeconds вне пределов");
     if (!r.started.isValid() || !r.finished.isValid() || r.started > r.finished)
-        return QStringLiteral("started after finished");
+        return QStringLiteral("started позже finished");
     if (r.started.secsTo(r.finished) > kLongestRunSeconds)
-        return QStringLiteral("started more than a day before finished");
+        return QStringLiteral("started раньше finished больше чем на сутки");
     return {};
 }
 
@@ -93,9 +93,9 @@ QString Inconsistency(const Record& r)
     if (QString why = TooLong(r); !why.isEmpty())
         return why;
     if (r.asked != QuestionsPerRun)
-        return QStringLiteral("%1 questions asked, not %2").arg(r.asked).arg(QuestionsPerRun);
+        return QStringLiteral("задано вопросов %1, а не %2").arg(r.asked).arg(QuestionsPerRun);
     if (r.right < 0 || r.wrong < 0 || r.right + r.wrong != r.asked)
-        return QStringLiteral("right %1 and wrong %2 do not add up to %3")
+        return QStringLiteral("верных %1 и неверных %2 в сумме не %3")
             .arg(r.right)
             .arg(r.wrong)
             .arg(r.asked);
@@ -103,7 +103,7 @@ QString Inconsistency(const Record& r)
         return why;
     const QString grade = ComputeGrade(r.right, r.wrong).grade;
     if (r.grade != grade)
-        return QStringLiteral("grade %1 does not follow from %2 right of %3 (that is %4)")
+        return QStringLiteral("оценка %1 не следует из %2 верных из %3 (по правилу %4)")
             .arg(r.grade)
             .arg(r.right)
             .arg(r.asked)

@@ -49,55 +49,56 @@ void RecordCheckTest::inconsistent_data()
         r.right = 17;
         r.wrong = 13;
         r.grade = "5";
-    }) << "grade 5 does not follow from 17 right of 30 (that is 2)";
+    }) << "оценка 5 не следует из 17 верных из 30 (по правилу 2)";
     QTest::newRow("grade 4 where the counts give 3")
         << Spoil([](Record& r) { r.grade = "4"; })
-        << "grade 4 does not follow from 24 right of 30 (that is 3)";
+        << "оценка 4 не следует из 24 верных из 30 (по правилу 3)";
     QTest::newRow("29 asked") << Spoil([](Record& r) {
         r.answers.removeLast();
         r.asked = 29;
         r.wrong = 5;
-    }) << "29 questions asked, not 30";
+    }) << "задано вопросов 29, а не 30";
     QTest::newRow("right and wrong do not add up")
-        << Spoil([](Record& r) { r.wrong = 7; }) << "right 24 and wrong 7 do not add up to 30";
-    QTest::newRow("a right count the answers do not show") << Spoil(
-        [](Record& r) { r.answers[0].right = false; }) << "the counts disagree with the answers";
+        << Spoil([](Record& r) { r.wrong = 7; }) << "верных 24 и неверных 7 в сумме не 30";
+    QTest::newRow("a right count the answers do not show")
+        << Spoil([](Record& r) { r.answers[0].right = false; })
+        << "числа верных и неверных не сходятся с ответами";
     QTest::newRow("one question twice")
         << Spoil([](Record& r) { r.answers[5].index = r.answers[4].index; })
-        << "bank question 4 asked twice";
+        << "вопрос банка № 5 задан дважды";
     QTest::newRow("a question outside the bank")
-        << Spoil([](Record& r) { r.answers[3].index = 54; }) << "question 4 is not in the bank";
+        << Spoil([](Record& r) { r.answers[3].index = 54; }) << "вопроса 4 нет в банке";
     QTest::newRow("a kind that differs from the bank") << Spoil([](Record& r) {
         r.answers[2].kind
             = r.answers[2].kind == VoprKind::Choice ? VoprKind::PlainTyped : VoprKind::Choice;
-    }) << "question 3 is not of its bank's kind";
+    }) << "вопрос 3 не того вида, что в банке";
     QTest::newRow("negative real time")
-        << Spoil([](Record& r) { r.elapsedSeconds = -5; }) << "elapsedSeconds out of range";
+        << Spoil([](Record& r) { r.elapsedSeconds = -5; }) << "elapsedSeconds вне пределов";
     QTest::newRow("a real time of years")
-        << Spoil([](Record& r) { r.elapsedSeconds = 1e9; }) << "elapsedSeconds out of range";
+        << Spoil([](Record& r) { r.elapsedSeconds = 1e9; }) << "elapsedSeconds вне пределов";
     QTest::newRow("not a number of seconds")
         << Spoil([](Record& r) { r.elapsedSeconds = std::nan(""); })
-        << "elapsedSeconds out of range";
-    QTest::newRow("started after finished")
-        << Spoil([](Record& r) { r.started = r.finished.addSecs(1); }) << "started after finished";
+        << "elapsedSeconds вне пределов";
+    QTest::newRow("started позже finished")
+        << Spoil([](Record& r) { r.started = r.finished.addSecs(1); }) << "started позже finished";
     QTest::newRow("started a year before finished")
         << Spoil([](Record& r) { r.started = r.finished.addYears(-1); })
-        << "started more than a day before finished";
+        << "started раньше finished больше чем на сутки";
     QTest::newRow("a clock of an overflowing size")
         << Spoil([](Record& r) { r.shownTime = "999999999:99"; })
-        << "shownTime is not a time of the test clock";
+        << "shownTime не время часов теста";
     QTest::newRow("a surname of 201 characters")
         << Spoil([](Record& r) { r.surname = QString(201, u'Ж'); })
-        << "surname longer than 200 characters";
+        << "поле surname длиннее 200 знаков";
     QTest::newRow("a surname of 200 characters is a surname")
         << Spoil([](Record& r) { r.surname = QString(200, u'Ж'); }) << "";
     QTest::newRow("a group of 50 000 characters")
         << Spoil([](Record& r) { r.group = QString(50000, u'Г'); })
-        << "group longer than 200 characters";
+        << "поле group длиннее 200 знаков";
     QTest::newRow("a reply of 1001 characters")
         << Spoil([](Record& r) { r.answers[0].typed = QString(1001, u'x'); })
-        << "the reply to question 1 longer than 1000 characters";
-    QTest::newRow("no such lab") << Spoil([](Record& r) { r.lab = 9; }) << "no lab 9";
+        << "ответ на вопрос 1 длиннее 1000 знаков";
+    QTest::newRow("no such lab") << Spoil([](Record& r) { r.lab = 9; }) << "нет работы 9";
 }
 
 void RecordCheckTest::inconsistent()

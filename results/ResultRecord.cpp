@@ -59,7 +59,7 @@ public:
         // Not a cast out of range (undefined): a bad number reads as `low`, the record rejected.
         if (!(d == std::floor(d) && d >= low && d <= high)) {
             if (m_bad.isEmpty())
-                m_bad = QStringLiteral("%1 out of range").arg(QLatin1String(key));
+                m_bad = QStringLiteral("%1 вне пределов").arg(QLatin1String(key));
             return low;
         }
         return int(d);
@@ -69,15 +69,16 @@ public:
         const QString text = Text(key);
         QDateTime t = QDateTime::fromString(text, Qt::ISODate);
         if (m_bad.isEmpty() && !t.isValid())
-            m_bad = QStringLiteral("%1 is not a date and time").arg(QLatin1String(key));
+            m_bad = QStringLiteral("%1 не дата и время").arg(QLatin1String(key));
         return t;
     }
     QJsonValue Take(const char* key, QJsonValue::Type type)
     {
         const QJsonValue v = m_o.value(QLatin1String(key));
         if (m_bad.isEmpty() && v.type() != type)
-            m_bad = QStringLiteral("%1 %2").arg(QLatin1String(key),
-                v.isUndefined() ? QStringLiteral("missing") : QStringLiteral("of the wrong type"));
+            m_bad = (v.isUndefined() ? QStringLiteral("нет поля %1")
+                                     : QStringLiteral("поле %1 не того типа"))
+                        .arg(QLatin1String(key));
         return v;
     }
     void Fail(const QString& why)
@@ -100,12 +101,12 @@ std::optional<Answer> AnswerFromJson(const QJsonValue& value, QString& why)
     a.index = f.Whole("index", 0, BankSize - 1);
     const std::optional<VoprKind> kind = KindFromName(f.Text("kind"));
     if (!kind)
-        f.Fail(QStringLiteral("kind unknown"));
+        f.Fail(QStringLiteral("вид вопроса неизвестен"));
     a.kind = kind.value_or(VoprKind::PlainTyped);
     if (a.kind == VoprKind::Choice) {
         for (const QJsonValue& k : f.Take("reply", QJsonValue::Array).toArray()) {
             if (!k.isDouble() || k.toDouble() < 1 || k.toDouble() > 7)
-                f.Fail(QStringLiteral("reply holds no variant number"));
+                f.Fail(QStringLiteral("в ответе не номер варианта"));
             a.ticked.append(k.toInt());
         }
     } else {
@@ -113,7 +114,7 @@ std::optional<Answer> AnswerFromJson(const QJsonValue& value, QString& why)
     }
     a.right = f.Flag("right");
     if (!value.isObject())
-        f.Fail(QStringLiteral("not an object"));
+        f.Fail(QStringLiteral("не объект"));
     why = f.Bad();
     return why.isEmpty() ? std::optional(a) : std::nullopt;
 }
@@ -193,20 +194,20 @@ ReadResult FromJson(const QByteArray& json)
         // An object cut short or spoilt: most likely a record written by a dying machine.
         if (json.trimmed().startsWith('{'))
             return Rejected(Rejection::Damaged,
-                QStringLiteral("damaged: %1 at byte %2")
+                QStringLiteral("повреждён: %1, байт %2")
                     .arg(error.errorString())
                     .arg(error.offset));
-        return Rejected(Rejection::NotAResult, QStringLiteral("not a result file"));
+        return Rejected(Rejection::NotAResult, QStringLiteral("не файл результата"));
     }
     const QJsonObject o = doc.object();
     if (!doc.isObject() || o.value(u"format").toString() != kFormat)
-        return Rejected(Rejection::NotAResult, QStringLiteral("not a result file"));
+        return Rejected(Rejection::NotAResult, QStringLiteral("не файл результата"));
     const QJsonValue version = o.value(u"formatVersion");
     if (!version.isDouble() || version.toDouble() < 1)
-        return Rejected(Rejection::Damaged, QStringLiteral("damaged: formatVersion"));
+        return Rejected(Rejection::Damaged, QStringLiteral("повреждён: formatVersion"));
     if (version.toDouble() > FormatVersion)
         return Rejected(Rejection::NewerFormat,
-            QStringLiteral("a newer format (%1; this program reads up to %2)")
+            QStringLiteral("более новый формат (%1; программа читает до %2)")
                 .arg(version.toDouble())
                 .arg(FormatVersion));
 
@@ -233,18 +234,18 @@ ReadResult FromJson(const QByteArray& json)
         QString why;
         const std::optional<Answer> a = AnswerFromJson(v, why);
         if (!a) {
-            f.Fail(QStringLiteral("answer %1: %2").arg(r.answers.size() + 1).arg(why));
+            f.Fail(QStringLiteral("ответ %1: %2").arg(r.answers.size() + 1).arg(why));
             break;
         }
         rightAnswers += a->right;
         r.answers.append(*a);
     }
     if (r.grade.size() != 1 || r.grade < u"2" || r.grade > u"5")
-        f.Fail(QStringLiteral("grade out of range"));
+        f.Fail(QStringLiteral("оценка вне пределов"));
     if (r.right + r.wrong != r.asked || r.answers.size() != r.asked || rightAnswers != r.right)
-        f.Fail(QStringLiteral("the counts disagree with the answers"));
+        f.Fail(QStringLiteral("числа верных и неверных не сходятся с ответами"));
     if (!f.Bad().isEmpty())
-        return Rejected(Rejection::Damaged, QStringLiteral("damaged: ") + f.Bad());
+        return Rejected(Rejection::Damaged, QStringLiteral("повреждён: ") + f.Bad());
     return { r, Rejection::NotAResult, {} };
 }
 

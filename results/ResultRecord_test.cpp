@@ -105,26 +105,27 @@ void ResultRecordTest::rejected_data()
     };
     const int notResult = int(Rejection::NotAResult);
     const int damaged = int(Rejection::Damaged);
-    QTest::newRow("plain text") << QByteArray("Иванов 5\n") << notResult << "not a result file";
-    QTest::newRow("empty file") << QByteArray() << notResult << "not a result file";
+    QTest::newRow("plain text") << QByteArray("Иванов 5\n") << notResult << "не файл результата";
+    QTest::newRow("empty file") << QByteArray() << notResult << "не файл результата";
     QTest::newRow("other JSON") << QByteArray(R"({"name": "x"})") << notResult
-                                << "not a result file";
-    QTest::newRow("a JSON array") << QByteArray("[1, 2]") << notResult << "not a result file";
-    QTest::newRow("cut short") << good.left(good.size() / 2) << damaged << "damaged: ";
+                                << "не файл результата";
+    QTest::newRow("a JSON array") << QByteArray("[1, 2]") << notResult << "не файл результата";
+    QTest::newRow("cut short") << good.left(good.size() / 2) << damaged << "повреждён: ";
     QTest::newRow("newer format") << changed("formatVersion", FormatVersion + 1)
-                                  << int(Rejection::NewerFormat) << "a newer format (2;";
+                                  << int(Rejection::NewerFormat) << "более новый формат (2;";
     QTest::newRow("no version") << changed("formatVersion", QJsonValue(QJsonValue::Undefined))
-                                << damaged << "damaged: formatVersion";
+                                << damaged << "повреждён: formatVersion";
     QTest::newRow("no surname") << changed("surname", QJsonValue(QJsonValue::Undefined)) << damaged
-                                << "damaged: surname missing";
-    QTest::newRow("lab 5") << changed("lab", 5) << damaged << "damaged: lab out of range";
+                                << "повреждён: нет поля surname";
+    QTest::newRow("lab 5") << changed("lab", 5) << damaged << "повреждён: lab вне пределов";
     QTest::newRow("group a number")
-        << changed("group", 21) << damaged << "damaged: group of the wrong type";
+        << changed("group", 21) << damaged << "повреждён: поле group не того типа";
     QTest::newRow("right disagrees")
-        << changed("right", 3) << damaged << "damaged: the counts disagree";
-    QTest::newRow("grade 6") << changed("grade", "6") << damaged << "damaged: grade out of range";
+        << changed("right", 3) << damaged << "повреждён: числа верных и неверных не сходятся";
+    QTest::newRow("grade 6") << changed("grade", "6") << damaged
+                             << "повреждён: оценка вне пределов";
     QTest::newRow("bad time") << changed("finished", "вчера") << damaged
-                              << "damaged: finished is not a date";
+                              << "повреждён: finished не дата";
     QJsonObject o = QJsonDocument::fromJson(good).object();
     QJsonArray answers = o[u"answers"].toArray();
     QJsonObject first = answers[0].toObject();
@@ -132,7 +133,7 @@ void ResultRecordTest::rejected_data()
     answers[0] = first;
     o[u"answers"] = answers;
     QTest::newRow("question 54") << QJsonDocument(o).toJson() << damaged
-                                 << "damaged: answer 1: index out of range";
+                                 << "повреждён: ответ 1: index вне пределов";
 }
 
 void ResultRecordTest::rejected()

@@ -129,9 +129,9 @@ void ResultsCommandTest::prints()
     // Every file that is not a result is named, and only those.
     QStringList err = run.err.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(err.size(), 3);
-    QCOMPARE(err[0], "oks7: пропущен файл notes.txt: not a result file");
-    QVERIFY2(err[1].startsWith("oks7: пропущен файл oks7-cut.json: damaged"), qPrintable(err[1]));
-    QVERIFY2(err[2].startsWith("oks7: пропущен файл oks7-later.json: a newer format (9;"),
+    QCOMPARE(err[0], "oks7: пропущен файл notes.txt: не файл результата");
+    QVERIFY2(err[1].startsWith("oks7: пропущен файл oks7-cut.json: повреждён"), qPrintable(err[1]));
+    QVERIFY2(err[2].startsWith("oks7: пропущен файл oks7-later.json: более новый формат (9;"),
         qPrintable(err[2]));
 }
 
