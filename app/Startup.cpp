@@ -10,6 +10,7 @@
 #include "app/Ozenka_SU.h"
 #include "app/ResultKeeper.h"
 #include "app/Test2.h"
+#include "ui/HiddenWindows.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -72,6 +73,7 @@ void InitApplication()
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.oks7.oks7"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/oks7.svg")));
     ui::ApplyProgramLook();
+    ui::FreeBackingStoresOfHiddenWindows();
     InstallAccessibility();
     InstallQtTranslation();
 }

@@ -2,7 +2,9 @@
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
+#include "ui/HiddenWindows.h"
 
+#include <QBackingStore>
 #include <QFile>
 #include <QFontInfo>
 #include <QPushButton>
@@ -29,6 +31,7 @@ private slots:
     void autoSizedLabelFollowsItsText();
     void escapeDoesNotCloseAWindow();
     void pictureFollowsItsSize();
+    void hiddenWindowsGiveBackTheirStore();
     void coveredControlsAreDisabled();
 };
 
@@ -181,6 +184,31 @@ void UiTest::pictureFollowsItsSize()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(colourAt(70), QColor(Qt::blue));
+}
+
+// A hidden window keeps no image of its size; shown again it is painted whole into a new one.
+void UiTest::hiddenWindowsGiveBackTheirStore()
+{
+    ui::FreeBackingStoresOfHiddenWindows();
+    QWidget window;
+    window.resize(300, 200);
+    auto* inside = new QWidget(&window);
+    inside->setGeometry(0, 0, 300, 200);
+    ui::SetBackgroundColor(inside, ui::bgr::Yellow);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.backingStore()->size(), window.size());
+    window.hide();
+    QVERIFY(window.backingStore()->size().width() <= 1);
+    // A child hidden is not a window: nothing is given back.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.backingStore()->size(), window.size());
+    inside->hide();
+    QCOMPARE(window.backingStore()->size(), window.size());
+    inside->show();
+    const QImage shown = window.grab().toImage();
+    QCOMPARE(shown.pixelColor(150, 100), ui::ColorFromBgr(ui::bgr::Yellow));
 }
 
 // Only the controls under the cover and within its bounds go deaf, and only while it is shown.
