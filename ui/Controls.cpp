@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -38,15 +39,36 @@ void Bevel::paintEvent(QPaintEvent*)
     p.drawLine(r, 0, r, b);
 }
 
+namespace {
+
+// A picture rendered at build time, at its natural size: ":/prerendered/<path>.png" for
+// ":/<path>.svg"; empty if there is none.
+QString Prerendered(const QString& resource)
+{
+    if (!resource.startsWith(QLatin1String(":/")) || !resource.endsWith(QLatin1String(".svg")))
+        return {};
+    const QString png
+        = QStringLiteral(":/prerendered/") + resource.mid(2).chopped(4) + QStringLiteral(".png");
+    return QFile::exists(png) ? png : QString();
+}
+
+} // namespace
+
 Picture::Picture(QWidget* parent, const QString& resource, Mode mode)
     : QWidget(parent)
     , m_resource(resource)
     , m_mode(mode)
-    , m_renderer(std::make_unique<QSvgRenderer>(resource))
-    , m_valid(m_renderer->isValid())
-    , m_naturalSize(m_renderer->defaultSize())
+    , m_prerendered(Prerendered(resource))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!m_prerendered.isEmpty()) {
+        m_naturalSize = QImageReader(m_prerendered).size();
+        m_valid = m_naturalSize.isValid();
+        return;
+    }
+    m_renderer = std::make_unique<QSvgRenderer>(resource);
+    m_valid = m_renderer->isValid();
+    m_naturalSize = m_renderer->defaultSize();
 }
 
 Picture::~Picture() = default;
@@ -99,6 +121,15 @@ void Picture::paintEvent(QPaintEvent*)
     // picture is not kept beside its rendering: it is read again only for another size.
     const qreal ratio = devicePixelRatioF();
     const QSize deviceSize = (QSizeF(size()) * ratio).toSize();
+    const bool natural = m_mode == Natural || size() == m_naturalSize;
+    if (ratio == 1 && natural && !m_prerendered.isEmpty() && m_rendered.size() != deviceSize) {
+        const QImage image(m_prerendered);
+        m_rendered = QPixmap(deviceSize);
+        m_rendered.fill(Qt::transparent);
+        QPainter(&m_rendered)
+            .drawImage(
+                QPoint((width() - image.width()) / 2, (height() - image.height()) / 2), image);
+    }
     if (m_rendered.size() != deviceSize || m_rendered.devicePixelRatio() != ratio) {
         if (!m_renderer)
             m_renderer = std::make_unique<QSvgRenderer>(m_resource);

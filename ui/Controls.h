@@ -55,6 +55,7 @@ private:
     Mode m_mode;
     void ReadTexts() const;
 
+    QString m_prerendered; // the picture rendered at build time, if it was
     std::unique_ptr<QSvgRenderer> m_renderer; // until rendered (see paintEvent)
     bool m_valid = false;
     QSize m_naturalSize;
