@@ -104,6 +104,9 @@ void CreateWindowSet(bool withSplash)
             buildTheRest();
             FormTest2->Timer1->stop();
             FormHello->CreateNativeWindow();
+            // Painted once aside, so that its first paint on screen finds its pictures rendered
+            // and its fonts and texts laid out.
+            FormHello->grab();
         });
         FormZast = nullptr;
         splash.reset();
