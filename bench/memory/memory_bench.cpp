@@ -15,6 +15,7 @@
 #include "Road.h"
 #include "app/Labs_Hello.h"
 #include "app/Menu_Teoria.h"
+#include "app/Platform.h"
 #include "app/Startup.h"
 #include "app/Test2.h"
 #include "bench/common/BenchCommon.h"
@@ -193,6 +194,7 @@ std::vector<Road::Step> Steps()
 
 int WalkTheRoad(int argc, char** argv)
 {
+    ChooseImageTransport(); // as the program does
     QApplication app(argc, argv);
     // The road comes back to the lab selection window after its lab has closed every window.
     QApplication::setQuitOnLastWindowClosed(false);
