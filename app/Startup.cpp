@@ -10,6 +10,7 @@
 #include "app/Ozenka_SU.h"
 #include "app/ResultKeeper.h"
 #include "app/Test2.h"
+#include "canvas/Drawing.h"
 #include "ui/HiddenWindows.h"
 #include "ui/Look.h"
 
@@ -74,6 +75,9 @@ void InitApplication()
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/oks7.svg")));
     ui::ApplyProgramLook();
     ui::FreeBackingStoresOfHiddenWindows();
+    // Before anything runs the event loop: the accessibility bridge's filter, installed once a
+    // screen reader listens, must come before the hold.
+    canvas::HoldInputDuringDrawings(true);
     InstallAccessibility();
     InstallQtTranslation();
 }

@@ -5,7 +5,8 @@
 namespace canvas {
 
 // A drawing (a diagram or an animation) runs synchronously inside the handler that starts it and
-// waits through the pacer, whose nested event loop keeps window-system input queued. Some things
+// waits through the pacer, whose nested event loop keeps window-system input from the program
+// until the drawing ends (see HoldInputDuringDrawings). Some things
 // still reach the program during a drawing (resize and move events, close requests made in code,
 // timers, events sent directly); these rules keep them from breaking into it.
 //
@@ -42,5 +43,16 @@ int DrawingsStarted();
 // after the actions queued before it. An action that starts a drawing of its own runs it to the
 // end before the next queued action.
 void RunAfterDrawing(std::function<void()> action);
+
+// How the program's input waits for a drawing's end. Off (tests of single widgets): the pacer's
+// loop leaves input in the window system's queue. On (the program): the loop takes input as it
+// comes, so that the desktop's accessibility bridge hands every key to a screen reader at once
+// (its echo and its own commands go on during a drawing), and the input that reaches a window,
+// and any shortcut it matched, is held and posted again in arrival order once the outermost
+// drawing has ended: the program handles it afterwards, as before. Turn it on before the bridge
+// starts (at start-up, before the event loop runs): application filters installed later see
+// events first, and the bridge must see keys before they are held.
+void HoldInputDuringDrawings(bool on);
+bool InputHeldDuringDrawings();
 
 } // namespace canvas

@@ -105,8 +105,11 @@ void LivePacer::WaitTicks(int n)
         if (Ahead(end, now + sleep) > 0)
             end = now + sleep;
         m_wake.start(int(sleep));
-        QCoreApplication::processEvents(
-            QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        // With the hold on, input is taken from the window system and held for the drawing's end.
+        const QEventLoop::ProcessEventsFlags input = InputHeldDuringDrawings()
+            ? QEventLoop::AllEvents
+            : QEventLoop::ExcludeUserInputEvents;
+        QCoreApplication::processEvents(input | QEventLoop::WaitForMoreEvents);
         const quint32 woke = m_clock();
         // A pass that only handled what was already posted (a repaint) did not sleep.
         m_sleeps += woke != now;

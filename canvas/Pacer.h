@@ -41,10 +41,10 @@ void SetFrameDue(const void* surface, std::optional<quint32> dueMs);
 // tick. A deadline already reached is 0.
 quint32 SleepLengthMs(quint32 nowMs, quint32 deadlineMs, std::optional<quint32> frameDueMs);
 
-// Waits on a monotonic millisecond clock. Between ticks it sleeps in the event loop with user input
-// excluded: windows keep painting and answering the window manager, while clicks, keys and close
-// requests stay queued, in order, until the drawing returns to the main loop. The clock may wrap;
-// only elapsed times are compared.
+// Waits on a monotonic millisecond clock. Between ticks it sleeps in the event loop: windows keep
+// painting and answering the window manager, while clicks, keys and close requests wait, in order,
+// until the drawing returns to the main loop (left in the window system's queue, or taken and held
+// when HoldInputDuringDrawings is on). The clock may wrap; only elapsed times are compared.
 //
 // Within a drawing (canvas::DrawingScope) the waits keep one schedule: the nth tick of the drawing
 // is due at its start + n * 5 ms, so a wait that starts late (a slow repaint in the previous one)

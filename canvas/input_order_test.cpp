@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -128,6 +129,7 @@ class InputOrderTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void inputDuringADrawingIsHandledAfterItInOrder_data();
     void inputDuringADrawingIsHandledAfterItInOrder();
 
 private:
@@ -146,8 +148,18 @@ void InputOrderTest::cleanupTestCase()
     m_windowManager.Stop();
 }
 
+void InputOrderTest::inputDuringADrawingIsHandledAfterItInOrder_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("left in the window system's queue") << false;
+    QTest::newRow("taken by the loop and held, as the program does") << true;
+}
+
 void InputOrderTest::inputDuringADrawingIsHandledAfterItInOrder()
 {
+    QFETCH(bool, held);
+    canvas::HoldInputDuringDrawings(held);
+    const auto restore = qScopeGuard([] { canvas::HoldInputDuringDrawings(false); });
     Window window;
     window.move(100, 100);
     window.show();
