@@ -1,7 +1,10 @@
 #include "About.h"
 
+#include "ui/Access.h"
+#include "ui/Controls.h"
 #include "ui/WindowDesign.h"
 
+#include <QLabel>
 #include <array>
 
 TFormAbout* FormAbout = nullptr;
@@ -71,4 +74,15 @@ TFormAbout::TFormAbout(QWidget* parent)
     : ui::Form(parent)
 {
     ui::BuildWindow(this, FormAboutDesign());
+    // A screen reader reads a window's labels of fewer than three words not at all: the title's
+    // three lines are read as the one sentence they make.
+    auto* title = ui::Control<QLabel>(this, "Label1");
+    QStringList lines;
+    for (const char* name : { "Label1", "Label2", "Label3" }) {
+        auto* line = ui::Control<QLabel>(this, name);
+        lines << line->text();
+        if (line != title)
+            ui::SetReadAsPartOf(line, title);
+    }
+    title->setAccessibleName(ui::SpokenText(lines.join(QLatin1Char(' '))));
 }

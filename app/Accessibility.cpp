@@ -10,9 +10,11 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -262,7 +264,9 @@ public:
         const QRect r = m_list->visualItemRect(item);
         return QRect(m_list->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    // A check box: Qt 6.4's bridge does not pass on that a list item is checkable, and a screen
+    // reader then never says whether a row is ticked.
+    QAccessible::Role role() const override { return QAccessible::CheckBox; }
     QAccessible::State state() const override
     {
         QAccessible::State s;
@@ -328,6 +332,13 @@ public:
             if (!QAccessible::isActive())
                 return;
             const int row = List()->row(item);
+            // A row with a new variant is a new object to a reader, which then reads it when it
+            // takes the focus, as it does not for an object it has already read there.
+            if (auto it = m_rows.find(row); it != m_rows.end() && m_texts[row] != item->text()) {
+                QAccessible::deleteAccessibleInterface(it->second);
+                m_rows.erase(it);
+                return;
+            }
             const std::vector<int> rows = InUse();
             if (std::find(rows.begin(), rows.end(), row) == rows.end())
                 return;
@@ -397,15 +408,81 @@ private:
         if (it == m_rows.end()) {
             auto* iface = new VariantRowAccess(List(), row);
             it = m_rows.emplace(row, QAccessible::registerAccessibleInterface(iface)).first;
+            m_texts[row] = List()->item(row)->text();
         }
         return QAccessible::accessibleInterface(it->second);
     }
 
     mutable std::map<int, QAccessible::Id> m_rows;
+    mutable std::map<int, QString> m_texts; // each row's variant when its interface was made
+};
+
+// A message for a screen reader to say at once (ui::Announce).
+class AnnouncementAccess : public QAccessibleWidget
+{
+public:
+    explicit AnnouncementAccess(QWidget* note)
+        : QAccessibleWidget(note, QAccessible::Notification)
+    {
+    }
+};
+
+// Qt tells of a text field's caret when the field takes the focus, and of the focus only
+// afterwards. Orca takes the caret's news for a move of the focus that needs no words, and then
+// has nothing to say of the focus. Once the focus has been told, the caret is told once more:
+// Orca passes over a caret event when a later one of the same field waits, and so reads the field
+// as it takes the focus.
+class CaretAfterFocus : public QObject
+{
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn || !QAccessible::isActive())
+            return false;
+        if (auto* list = qobject_cast<QListWidget*>(watched)) {
+            CurrentRowAfterFocus(list);
+            return false;
+        }
+        if (!(qobject_cast<QLineEdit*>(watched) || qobject_cast<QTextEdit*>(watched)))
+            return false;
+        QPointer<QWidget> field(static_cast<QWidget*>(watched));
+        QTimer::singleShot(0, field, [field] {
+            if (!field || !field->hasFocus())
+                return;
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(field);
+            if (QAccessibleTextInterface* text = iface ? iface->textInterface() : nullptr) {
+                QAccessibleTextCursorEvent caret(field, text->cursorPosition());
+                QAccessible::updateAccessibility(&caret);
+            }
+        });
+        return false;
+    }
+
+private:
+    // The same for the variant list: Qt tells of its current row before the list's own focus,
+    // and a reader then stays on the list. The row is told last.
+    static void CurrentRowAfterFocus(QListWidget* watched)
+    {
+        QPointer<QListWidget> list(watched);
+        QTimer::singleShot(0, list, [list] {
+            if (!list || !list->hasFocus() || list->currentRow() < 0)
+                return;
+            int index = 0; // among the rows in use, as the list's interface counts its children
+            for (int k = 0; k < list->currentRow(); ++k) {
+                const QListWidgetItem* item = list->item(k);
+                index += (item->flags() & Qt::ItemIsEnabled) && !item->isHidden();
+            }
+            QAccessibleEvent focus(list, QAccessible::Focus);
+            focus.setChild(index);
+            QAccessible::updateAccessibility(&focus);
+        });
+    }
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
+    if (auto* w = qobject_cast<QWidget*>(object); w && ui::IsAnnouncement(w))
+        return new AnnouncementAccess(w);
     if (auto* chart = qobject_cast<canvas::Chart*>(object))
         return new ChartAccess(chart);
     if (qobject_cast<QPushButton*>(object) || qobject_cast<QToolButton*>(object))
@@ -428,4 +505,9 @@ void InstallAccessibility()
         return;
     installed = true;
     QAccessible::installFactory(&Factory);
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        auto* caret = new CaretAfterFocus;
+        caret->setParent(app);
+        app->installEventFilter(caret);
+    }
 }

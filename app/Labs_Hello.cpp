@@ -284,6 +284,9 @@ void TFormHello::ShowRegistration()
 
 void TFormHello::ChooseLab(int n)
 {
+    // A screen reader names the panel the focus enters: the lab, as the caption shows it.
+    GroupBoxHello->setAccessibleName(
+        QStringLiteral("Лабораторная работа № %1. %2").arg(n).arg(LabTitle(n).trimmed()));
     ShowRegistration();
     ui::SetCaption(LabelNomer, QString::number(n));
     LabelCaption->setText(LabTitle(n));

@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <vector>
 
 TFormMenu* FormMenu = nullptr;
@@ -59,6 +61,22 @@ constexpr std::array<PageKey, 8> kPageKeys { {
     { Qt::CTRL | Qt::Key_Home, QAbstractSlider::SliderToMinimum },
     { Qt::CTRL | Qt::Key_End, QAbstractSlider::SliderToMaximum },
 } };
+
+// The Cyrillic letter on each Latin letter's key of the standard Russian layout (ЙЦУКЕН), A to Z.
+constexpr std::array<char16_t, 26> kRussianKeys { u'Ф', u'И', u'С', u'В', u'У', u'А', u'П', u'Р',
+    u'Ш', u'О', u'Л', u'Д', u'Ь', u'Т', u'Щ', u'З', u'Й', u'К', u'Ы', u'Е', u'Г', u'М', u'Ц', u'Ч',
+    u'Н', u'Я' };
+
+// With only the Russian layout active a key gives its Cyrillic letter, and Qt matches no shortcut
+// of a Latin letter: the same key under that layout. None for a key that is no letter.
+std::optional<QKeyCombination> OnRussianLayout(QKeyCombination shortcut)
+{
+    const int key = shortcut.key();
+    if (key < Qt::Key_A || key > Qt::Key_Z)
+        return std::nullopt;
+    return QKeyCombination(
+        shortcut.keyboardModifiers(), Qt::Key(kRussianKeys[std::size_t(key - Qt::Key_A)]));
+}
 
 // The tool bar is one stop of the tab order: Tab reaches the button last used, the arrow keys move
 // between the buttons (round the ends), Enter and Space press the one with the focus.
@@ -148,6 +166,11 @@ QWidget* MakeToolBar(QWidget* parent, const ui::ControlRow&)
         QString tip = QString::fromUtf16(tool.tip);
         if (tool.shortcut.key() != Qt::Key_unknown) {
             button->setShortcut(QKeySequence(tool.shortcut));
+            if (const auto russian = OnRussianLayout(tool.shortcut)) {
+                auto* same = new QShortcut(QKeySequence(*russian), button);
+                same->setContext(Qt::WindowShortcut);
+                QObject::connect(same, &QShortcut::activated, button, &QToolButton::animateClick);
+            }
             tip += QStringLiteral(" (%1)").arg(
                 button->shortcut().toString(QKeySequence::NativeText));
         }

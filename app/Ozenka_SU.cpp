@@ -2,6 +2,7 @@
 
 #include "quiz/Grade.h"
 #include "quiz/TestState.h"
+#include "ui/Access.h"
 #include "ui/Colors.h"
 #include "ui/Controls.h"
 #include "ui/WindowDesign.h"
@@ -129,8 +130,31 @@ TFormOzenka::TFormOzenka(QWidget* parent)
 
 void TFormOzenka::showEvent(QShowEvent* event)
 {
+    SpeakResult();
     ui::Form::showEvent(event);
     emit resultShown();
+}
+
+void TFormOzenka::SpeakResult()
+{
+    // A screen reader reads a window's labels of fewer than three words not at all: each value is
+    // read with its caption, the student's name and group as one line.
+    const auto label = [this](const char* name) { return ui::Control<QLabel>(this, name); };
+    const auto tell = [&](const char* caption, std::initializer_list<QLabel*> parts) {
+        QLabel* reader = label(caption);
+        QStringList words { reader->text() };
+        for (QLabel* part : parts) {
+            words << part->text();
+            if (part != reader)
+                ui::SetReadAsPartOf(part, reader);
+        }
+        reader->setAccessibleName(ui::SpokenText(words.join(QLatin1Char(' '))));
+    };
+    tell("Label7", { LabelSoname, label("Label8"), LabelGroup });
+    tell("Label10", { LabelVopros });
+    tell("Label11", { LabelVerno });
+    tell("Label12", { LabelTime });
+    tell("Label1", { LabelResult });
 }
 
 void TFormOzenka::ShowResult()
@@ -142,4 +166,5 @@ void TFormOzenka::ShowResult()
     ui::SetCaption(LabelVopros, QString::number(run.KolVerno + run.KolNeverno));
     ui::SetCaption(LabelVerno, QString::number(run.KolVerno));
     ui::SetCaption(LabelResult, ComputeGrade(run.KolVerno, run.KolNeverno).grade);
+    SpeakResult();
 }

@@ -33,6 +33,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void SpeakResult();
 };
 
 extern TFormOzenka* FormOzenka;

@@ -18,6 +18,7 @@
 #include "ui/MessageBox.h"
 #include "ui/WindowDesign.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -435,10 +436,10 @@ void TFormTest2::ShowTextQuestion(int n)
         w->hide();
     EditOtvet->show();
     EditOtvet->clear();
-    EditOtvet->setFocus();
+    const QString& vopros = Run().Voprosy.at(std::size_t(n)).vopros;
+    FocusAnswerField(vopros);
     ShowDefault(Dalee);
     LabelVopros->show();
-    const QString& vopros = Run().Voprosy.at(std::size_t(n)).vopros;
     ui::SetCaption(LabelVopros, vopros);
     EditOtvet->setAccessibleDescription(vopros);
 }
@@ -457,7 +458,7 @@ void TFormTest2::ShowImageQuestion(int n)
     EditOtvet->setAccessibleDescription(question.vopros);
     EditOtvet->show();
     EditOtvet->clear();
-    EditOtvet->setFocus();
+    FocusAnswerField(question.vopros);
     ShowDefault(Dalee);
     ui::SetCaption(LabelVopros, question.vopros);
 }
@@ -476,7 +477,7 @@ void TFormTest2::ShowAnimaQuestion(int n)
     LabelVopros2->show();
     EditOtvet->show();
     EditOtvet->clear();
-    EditOtvet->setFocus();
+    FocusAnswerField(QString()); // the question is told when the animation has shown it
     ShowDefault(Dalee);
     EditOtvet->setAccessibleDescription(QString());
     if (quiz::HasAnimaScript(question.anima)) {
@@ -488,6 +489,8 @@ void TFormTest2::ShowAnimaQuestion(int n)
         ui::SetCaption(LabelVopros2, question.vopros); // no script: the text alone
     }
     EditOtvet->setAccessibleDescription(question.vopros);
+    if (EditOtvet->hasFocus())
+        FocusAnswerField(question.vopros);
 }
 
 void TFormTest2::ShowChoiceQuestion(int n)
@@ -514,6 +517,25 @@ void TFormTest2::ShowChoiceQuestion(int n)
     }
     ui::SetCaption(LabelVopros, question.vopros);
     CheckListBox1->setAccessibleDescription(question.vopros);
+    FocusFirstVariant(question.vopros);
+}
+
+void TFormTest2::FocusAnswerField(const QString& vopros)
+{
+    // Said first, so that a screen reader reads the question before the field it answers. Kept
+    // from a typed question before, the focus does not move and a reader tells the question only
+    // (Qt 6.4's bridge sends a changed name or description without its text).
+    ui::Announce(this, vopros);
+    EditOtvet->setFocus();
+}
+
+void TFormTest2::FocusFirstVariant(const QString& vopros)
+{
+    ui::Announce(this, vopros);
+    // The first variant takes the focus, not "Далее", where the Space that ticks would answer.
+    CheckListBox1->setCurrentRow(-1);
+    CheckListBox1->setFocus();
+    CheckListBox1->setCurrentRow(0);
 }
 
 void TFormTest2::DaleeClick()

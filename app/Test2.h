@@ -96,6 +96,9 @@ private:
     void ApplyLayout(bool large);
     void ShowClock();
     void SpeakCounters();
+    // The focus at a new question, and what a screen reader is told of it.
+    void FocusAnswerField(const QString& vopros);
+    void FocusFirstVariant(const QString& vopros);
     void AfterAnswer();
     void EndTest();
 

@@ -4,8 +4,10 @@
 
 #include "app/Labs_Hello.h"
 #include "app/Menu_Teoria.h"
+#include "app/Ozenka_SU.h"
 #include "app/Startup.h"
 #include "app/Test2.h"
+#include "canvas/Chart.h"
 #include "canvas/Pacer.h"
 #include "quiz/TestRun.h"
 #include "quiz/TestState.h"
@@ -17,10 +19,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 #include <optional>
 
 namespace {
@@ -89,8 +96,17 @@ private slots:
     void enterChoosesTheFocusedLab_data();
     void enterChoosesTheFocusedLab();
     void headingsTakeNoFocus();
+    void returnInATextBlockStartsNoDrawing();
+    void caretKeysMoveTheCaretInATextBlock_data();
+    void caretKeysMoveTheCaretInATextBlock();
+    void aDrawingStartedByAKeyIsScrolledIntoView();
+    void focusAtEachNewQuestion();
+    void shortcutsUnderTheRussianLayout_data();
+    void shortcutsUnderTheRussianLayout();
 
 private:
+    // Opens the theory window of lab 2 and returns its page.
+    QScrollArea* OpenTheory();
     // Opens the test window of lab 2 on a choice question and returns its variant list.
     QListWidget* OpenChoice();
     QPoint RowPoint(QListWidget* list, int row, bool onBox) const;
@@ -304,6 +320,149 @@ void InputWmTest::headingsTakeNoFocus()
     QVERIFY(ClickAt(heading, QPoint(20, heading->height() / 2)));
     QVERIFY(!heading->hasFocus());
     QVERIFY(heading->selectedText().isEmpty());
+}
+
+QScrollArea* InputWmTest::OpenTheory()
+{
+    FormHello->ChooseLab(2);
+    FormHello->hide();
+    FormMenu->show();
+    if (!QTest::qWaitForWindowExposed(FormMenu, testsupport::kWindowManagerWaitMs)
+        || !Activate(FormMenu))
+        return nullptr;
+    return FormMenu->ScrollBoxFasir;
+}
+
+void InputWmTest::returnInATextBlockStartsNoDrawing()
+{
+    QVERIFY(OpenTheory());
+    // The page button had the focus last: as a default button it would take the Return.
+    FormMenu->Theory->BBMSU->setFocus();
+    auto* block = FormMenu->ScrollBoxFasir->widget()->findChild<QWidget*>(QStringLiteral("Memo12"));
+    QVERIFY(block);
+    block->setFocus();
+    (*m_pacer)->Reset();
+    QVERIFY(Keys({ QStringLiteral("Return") }));
+    QTest::qWait(200);
+    QCOMPARE((*m_pacer)->Ticks(), 0);
+    QVERIFY(block->hasFocus());
+}
+
+void InputWmTest::caretKeysMoveTheCaretInATextBlock_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("caretMoves");
+    QTest::addColumn<bool>("pageScrolls");
+    QTest::newRow("Down moves the caret a line down") << "Down" << true << false;
+    QTest::newRow("End moves the caret to the line's end") << "End" << true << false;
+    QTest::newRow("Right moves the caret a letter on") << "Right" << true << false;
+    QTest::newRow("Next still scrolls the page") << "Next" << false << true;
+}
+
+void InputWmTest::caretKeysMoveTheCaretInATextBlock()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, caretMoves);
+    QFETCH(bool, pageScrolls);
+    QScrollArea* page = OpenTheory();
+    QVERIFY(page);
+    auto* block
+        = qobject_cast<QTextEdit*>(page->widget()->findChild<QWidget*>(QStringLiteral("Memo12")));
+    QVERIFY(block);
+    block->setFocus();
+    block->moveCursor(QTextCursor::Start);
+    page->verticalScrollBar()->setValue(0);
+    QTest::qWait(100);
+    QVERIFY(Keys({ key }));
+    QTRY_COMPARE(block->textCursor().position() != 0, caretMoves);
+    QCOMPARE(page->verticalScrollBar()->value() != 0, pageScrolls);
+    // From anywhere else on the page the same key scrolls the page.
+    FormMenu->Theory->BBMSU->setFocus();
+    page->verticalScrollBar()->setValue(0);
+    if (key == QLatin1String("Down")) {
+        QVERIFY(Keys({ key }));
+        QTRY_VERIFY(page->verticalScrollBar()->value() > 0);
+    }
+}
+
+void InputWmTest::aDrawingStartedByAKeyIsScrolledIntoView()
+{
+    QScrollArea* page = OpenTheory();
+    QVERIFY(page);
+    canvas::Chart* surface = FormMenu->Theory->Chart2;
+    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    FormMenu->Theory->BBMSU->setFocus();
+    QTest::qWait(100);
+    QVERIFY(surface->visibleRegion().isEmpty());
+    QVERIFY(Keys({ QStringLiteral("space") }));
+    QTRY_COMPARE(surface->visibleRegion().boundingRect(), surface->rect());
+}
+
+void InputWmTest::focusAtEachNewQuestion()
+{
+    QListWidget* list = OpenChoice();
+    QVERIFY(list);
+    // A choice question: the first variant, not "Далее", where Space would answer.
+    QTRY_VERIFY(list->hasFocus());
+    QCOMPARE(list->currentRow(), 0);
+    const int before = Run().KolZadano;
+    QVERIFY(Keys({ QStringLiteral("space") }));
+    QTRY_COMPARE(list->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(Run().KolZadano, before);
+    // Each next question, whatever its kind, starts with the focus where its answer goes.
+    for (int answered = 0; answered < 8; ++answered) {
+        QVERIFY(Keys({ QStringLiteral("Return") }));
+        QTRY_COMPARE(Run().KolZadano, before + answered + 1);
+        const vopr& q = Run().Voprosy.at(std::size_t(Run().NomerVoprosa));
+        if (q.vybor) {
+            QTRY_VERIFY(list->hasFocus());
+            QCOMPARE(list->currentRow(), 0);
+        } else {
+            QTRY_VERIFY(FormTest2->EditOtvet->hasFocus());
+        }
+    }
+}
+
+void InputWmTest::shortcutsUnderTheRussianLayout_data()
+{
+    // The keys a student presses, as the Russian layout names them: T is е, R is к, Q is й.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("Ctrl+T opens the test") << "ctrl+Cyrillic_ie"
+                                           << "FormTest2";
+    QTest::newRow("Ctrl+R opens the result") << "ctrl+Cyrillic_ka"
+                                             << "FormOzenka";
+    QTest::newRow("F1 opens the about window") << "F1"
+                                               << "FormAbout";
+    QTest::newRow("Ctrl+Q ends the lab") << "ctrl+Cyrillic_shorti"
+                                         << "";
+}
+
+void InputWmTest::shortcutsUnderTheRussianLayout()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, opens);
+    QVERIFY(OpenTheory());
+    QVERIFY(QProcess::execute(QStringLiteral("setxkbmap"), { QStringLiteral("ru") }) == 0);
+    const auto restore = qScopeGuard(
+        [] { QProcess::execute(QStringLiteral("setxkbmap"), { QStringLiteral("us") }); });
+    QTest::qWait(300); // the keyboard's new map reaches the program
+    // The window opens modally, in a loop of its own: it is noted and closed from a timer.
+    QString opened;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&opened] {
+        if (QWidget* window = QApplication::activeModalWidget(); window && window != FormMenu) {
+            opened = window->objectName();
+            window->close();
+        }
+    });
+    watch.start(100);
+    QVERIFY(Keys({ key }));
+    if (opens.isEmpty()) {
+        QTRY_VERIFY(!FormMenu->isVisible());
+        return;
+    }
+    QTRY_COMPARE(opened, opens);
 }
 
 QTEST_MAIN(InputWmTest)

@@ -358,7 +358,7 @@ void AccessTest::variantListShowsTheRowsInUse()
         QCOMPARE(list->childCount(), variants.size());
         for (int i = 0; i < list->childCount(); ++i) {
             QAccessibleInterface* row = list->child(i);
-            QCOMPARE(row->role(), QAccessible::ListItem);
+            QCOMPARE(row->role(), QAccessible::CheckBox);
             QCOMPARE(row->text(QAccessible::Name), variants.at(i));
             QVERIFY(row->state().checkable && !row->state().checked && !row->state().invisible);
             QCOMPARE(list->indexOfChild(row), i);

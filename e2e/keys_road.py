@@ -131,19 +131,24 @@ def answer_all(road, test):
         wait_for("a question", lambda: find_all(test, "push button", "Далее", True), 60)
         lists = find_all(test, "list", "Варианты ответа", True)
         if lists:
-            # Space ticks the current variant, Enter answers.
-            focus_on(test, "Варианты ответа")
+            # The list has the focus at once, on its first variant (never "Далее", where Space
+            # would answer); Space ticks it, Enter answers.
+            settled_focus(test, "Варианты ответа")
+            rows = lists[0]
+            wait_for("the first variant focused", lambda: states(rows.getChildAtIndex(0)).contains(
+                pyatspi.STATE_FOCUSED), 5)
             key("space")
             if choice == 0:
                 shot("variant-ticked")
-            rows = lists[0]
             wait_for("a variant ticked", lambda: any(
                 states(rows.getChildAtIndex(i)).contains(pyatspi.STATE_CHECKED)
                 for i in range(rows.childCount)), 5)
             key("Return")
             choice += 1
         else:
-            # The answer edit has the focus; keys typed during an animation wait for its end.
+            # The answer edit has the focus at once; keys typed during an animation wait for its
+            # end.
+            settled_focus(test, "Ответ")
             type_text("x")
             key("Return")
             typed += 1

@@ -10,8 +10,10 @@
 #include "theory/drawings/Level2Diagram.h"
 #include "theory/drawings/Methods.h"
 #include "theory/drawings/SignalPaths.h"
+#include "ui/Access.h"
 
 #include <QPointer>
+#include <QScrollArea>
 
 namespace theory {
 
@@ -23,11 +25,22 @@ void Play(canvas::Chart* chart, void (*drawing)(canvas::Chart&), Shown shown)
     canvas::RunAfterDrawing([surface, drawing, shown] {
         if (!surface)
             return;
+        // The whole surface in sight before it is drawn on: a drawing started from the keyboard
+        // may lie out of the page's view.
+        for (QWidget* w = surface->parentWidget(); w; w = w->parentWidget()) {
+            if (auto* page = qobject_cast<QScrollArea*>(w)) {
+                page->ensureWidgetVisible(surface, 0, 0);
+                break;
+            }
+        }
         // Told before what waited for the drawing runs: that may open a modal window.
         canvas::DrawingScope told;
         drawing(*surface);
-        if (surface)
+        if (surface) {
             surface->setAccessibleDescription(ShownSentence(shown));
+            // Qt 6.4's bridge sends a changed description without its text: a reader is told.
+            ui::Announce(surface, ShownSentence(shown));
+        }
     });
 }
 

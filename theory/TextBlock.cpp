@@ -4,6 +4,8 @@
 #include "ui/Fonts.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -41,7 +43,38 @@ TextBlock::TextBlock(QWidget* parent)
         if (value != 0)
             verticalScrollBar()->setValue(0);
     });
+    connect(this, &QTextEdit::cursorPositionChanged, this, &TextBlock::ShowCaret);
     ApplyGrid();
+}
+
+bool TextBlock::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool caretKey = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down
+            || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right
+            || key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
+        if (caretKey && !(mods & ~(Qt::ShiftModifier | Qt::ControlModifier))) {
+            event->accept(); // taken from the page's shortcuts
+            return true;
+        }
+    }
+    return QTextEdit::event(event);
+}
+
+void TextBlock::ShowCaret()
+{
+    if (!hasFocus())
+        return;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* page = qobject_cast<QScrollArea*>(w)) {
+            const QRect caret = cursorRect();
+            const QPoint at = viewport()->mapTo(page->widget(), caret.center());
+            page->ensureVisible(at.x(), at.y(), 0, caret.height());
+            return;
+        }
+    }
 }
 
 void TextBlock::SetLines(const QStringList& lines)

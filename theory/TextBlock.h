@@ -31,12 +31,17 @@ public:
     int TabStop() const;
 
 protected:
+    // The caret keys move the caret here (a reader reads line by line); elsewhere on the page
+    // they scroll it.
+    bool event(QEvent* event) override;
     // The page scrolls, not the block.
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void ApplyGrid();
+    // Scrolls the page so that the caret's line shows.
+    void ShowCaret();
 
     int m_lineHeight = 0;
 };

@@ -85,6 +85,8 @@ QWidget* MakeTextBlock(QWidget* parent, const ControlDesign& c)
 QWidget* MakeButton(QWidget* parent, const ControlDesign& c)
 {
     auto* button = new QPushButton(ui::Text(c.text), parent);
+    // Not a default button: Enter in a text block of the page starts no drawing.
+    button->setAutoDefault(false);
     button->setFont(ui::FontOf(c.font));
     button->setCursor(Qt::PointingHandCursor);
     ui::SetTextColor(button, c.color);

@@ -1,5 +1,7 @@
 #include "Access.h"
 
+#include <QAccessible>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -8,6 +10,8 @@ namespace ui {
 namespace {
 constexpr char kCovering[] = "oks7Covering";
 constexpr char kPartOf[] = "oks7ReadAsPartOf";
+constexpr char kAnnouncement[] = "oks7Announcement";
+constexpr int kAnnouncementMs = 5000;
 } // namespace
 
 void SetCovering(QWidget* panel)
@@ -43,6 +47,39 @@ void SetReadAsPartOf(QWidget* part, QWidget* reader)
 bool IsReadAsPart(const QWidget* w)
 {
     return w->property(kPartOf).value<QObject*>() != nullptr;
+}
+
+void Announce(QWidget* window, const QString& text)
+{
+    if (!window || !QAccessible::isActive() || text.isEmpty())
+        return;
+    window = window->window();
+    auto* note
+        = window->findChild<QWidget*>(QLatin1String(kAnnouncement), Qt::FindDirectChildrenOnly);
+    if (!note) {
+        // A point in the corner that paints nothing and takes no input: a screen reader needs it
+        // on screen to read it.
+        note = new QWidget(window);
+        note->setObjectName(QLatin1String(kAnnouncement));
+        note->setProperty(kAnnouncement, true);
+        note->setAttribute(Qt::WA_TransparentForMouseEvents);
+        note->setFocusPolicy(Qt::NoFocus);
+        note->setGeometry(0, 0, 1, 1);
+    }
+    note->hide();
+    note->setAccessibleName(text);
+    note->raise();
+    note->show(); // a reader speaks a notification when it starts showing
+    // Gone again soon, so that the window's showing again later does not repeat it.
+    QTimer::singleShot(kAnnouncementMs, note, [note, text] {
+        if (note->accessibleName() == text)
+            note->hide();
+    });
+}
+
+bool IsAnnouncement(const QWidget* w)
+{
+    return w->property(kAnnouncement).toBool();
 }
 
 QString SpokenText(const QString& caption)

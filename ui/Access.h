@@ -21,6 +21,11 @@ bool IsCovered(const QWidget* w);
 void SetReadAsPartOf(QWidget* part, QWidget* reader);
 bool IsReadAsPart(const QWidget* w);
 
+// Has a screen reader say `text` now, wherever the focus is: a notification in `window`, shown
+// anew for each message. Only while an assistive technology listens; otherwise nothing happens.
+void Announce(QWidget* window, const QString& text);
+bool IsAnnouncement(const QWidget* w);
+
 // A control's caption as a screen reader should say it: mnemonic marks gone, runs of spaces one.
 QString SpokenText(const QString& caption);
 

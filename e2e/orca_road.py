@@ -1,0 +1,235 @@
+#!/usr/bin/python3
+"""A blind student's road through one lab with Orca and the keyboard alone: every input is a real
+key event sent by xdotool, and every check is on what Orca says, read from its debug log (the
+"SPEECH OUTPUT" lines). At the end the road prints a table of what Orca said at each step.
+
+Usage (with Orca and the program started on the same private bus and display):
+    orca_road.py <Orca's debug log> <lab: 2 or 3>
+"""
+
+import re
+import subprocess
+import sys
+import time
+
+LABS = {
+    # lab: button, registration panel, theory caption, page button, what its drawing showed
+    2: ("2. Вхождение в связь", "Лабораторная работа № 2. Процедура вхождения в связь (фазирование)",
+        "Фазирование", "MSU", "Показан путь значащей сигнальной единицы MSU"),
+    3: ("3. Метод ПЦП", "Лабораторная работа № 3. Метод превентивного циклического повторения",
+        "Метод превентивного циклического повторения", "Метод ПЦП", "Показан метод ПЦП"),
+}
+
+# One utterance: its text may run over several lines; the voice settings in braces end it.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s?\{[^\n]*\}$", re.DOTALL | re.MULTILINE)
+
+
+class Failure(Exception):
+    pass
+
+
+class Orca:
+    """What Orca has said, from its debug log; a mark separates what came before a step."""
+
+    def __init__(self, log):
+        self.log = log
+        self.lines = []
+        self.offset = 0
+        self.pending = ""
+        self.mark = 0
+        self.steps = []
+
+    def read(self):
+        with open(self.log, "rb") as f:
+            f.seek(self.offset)
+            data = f.read()
+        self.offset += len(data)
+        self.pending += data.decode("utf-8", errors="replace")
+        # What follows the last complete utterance may still be being written.
+        done = 0
+        for m in SPOKEN.finditer(self.pending):
+            self.lines.append(" ".join(m.group(1).split()))
+            done = m.end()
+        rest = self.pending[done:]
+        start = rest.find("SPEECH OUTPUT")
+        self.pending = rest[start:] if start >= 0 else ""
+
+    def since_mark(self):
+        self.read()
+        return self.lines[self.mark:]
+
+    def step(self, name):
+        """Starts a step: what is said from now on belongs to it."""
+        self.read()
+        self.mark = len(self.lines)
+        self.steps.append((name, self.mark))
+
+    def wait(self, what, predicate, timeout=20):
+        """Waits until something said since the mark satisfies predicate; returns its index."""
+        end = time.monotonic() + timeout
+        while True:
+            said = self.since_mark()
+            for i, text in enumerate(said):
+                if predicate(text):
+                    return self.mark + i
+            if time.monotonic() > end:
+                raise Failure(f"Orca never said {what}; it said: {said}")
+            time.sleep(0.1)
+
+    def wait_text(self, fragment, timeout=20):
+        return self.wait(repr(fragment), lambda t: fragment in t, timeout)
+
+    def table(self):
+        self.read()
+        rows = []
+        for i, (name, start) in enumerate(self.steps):
+            stop = self.steps[i + 1][1] if i + 1 < len(self.steps) else len(self.lines)
+            said = " / ".join(t for t in self.lines[start:stop] if t)
+            rows.append(f"| {name} | {said.replace('|', '/')} |")
+        return "\n".join(["| step | what Orca said |", "|---|---|"] + rows)
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "80", *keys], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "80", text], check=True)
+
+
+def tab_to(orca, spoken, presses=40):
+    """Tab until Orca says `spoken` (the control that takes the focus)."""
+    for _ in range(presses):
+        orca.read()
+        start = len(orca.lines)
+        key("Tab")
+        end = time.monotonic() + 3
+        while time.monotonic() < end:
+            orca.read()
+            if any(spoken in t for t in orca.lines[start:]):
+                return
+            time.sleep(0.1)
+    raise Failure(f"Tab never brought Orca to say {spoken!r}")
+
+
+def register(orca, lab):
+    button, panel, theory = LABS[lab][:3]
+    orca.step("the lab selection window opens")
+    orca.wait_text("Здравствуйте !", 40)
+    orca.step(f"Tab to the button of lab {lab}")
+    tab_to(orca, f"{button} push button")
+    orca.step("Space on it: the registration panel")
+    key("space")
+    caption = orca.wait_text(panel)
+    field = orca.wait(repr("Введите фамилию text"), lambda t: t.startswith("Введите фамилию text"))
+    if field < caption:
+        raise Failure(f"the panel's caption, then the surname field, expected: {orca.since_mark()}")
+    orca.step("the surname typed, Tab to the group")
+    type_text("ivanov")
+    key("Tab")
+    orca.wait(repr("Группа text"), lambda t: t.startswith("Группа") and "text" in t)
+    orca.step("the group typed, Return: the theory window")
+    type_text("is-21")
+    key("Return")
+    orca.wait_text(theory)
+
+
+def drawing(orca, lab):
+    *_, button, shown = LABS[lab]
+    orca.step(f"Tab to the page button {button}")
+    tab_to(orca, f"{button} push button")
+    orca.step("Space starts its drawing; a key pressed during it")
+    key("space")
+    time.sleep(0.5)
+    key("x")
+    echo = orca.wait("the echo of x", lambda t: t == "x")
+    told = orca.wait_text(shown, 90)
+    if echo > told:
+        raise Failure("the key was echoed only after the drawing had ended")
+
+
+def test(orca, lab):
+    theory = LABS[lab][2]
+    orca.step("Ctrl+T: the test window and its first question")
+    key("ctrl+t")
+    orca.wait_text(f"{theory} dialog")
+    choice = typed = 0
+    last_typed = False
+    for number in range(1, 31):
+        # Each question is told as a notification, then where the answer goes.
+        told = orca.wait(f"question {number}", lambda t: t.startswith("notification"), 60)
+        try:
+            where = orca.wait("the answer field or a variant",
+                              lambda t: t.startswith("Ответ") or "check box" in t, 5)
+        except Failure:
+            # A typed question after a typed one: the focus stays in the answer field.
+            if not last_typed:
+                raise
+            where = told
+        last_typed = "check box" not in orca.lines[where]
+        if not last_typed:
+            if "not checked" not in orca.lines[where]:
+                raise Failure(f"the first variant arrives ticked: {orca.lines[where]}")
+            if choice == 0:
+                orca.steps[-1] = (f"question {number} (a choice) arrives", orca.steps[-1][1])
+                orca.step("Space ticks the first variant")
+            key("space")
+            orca.wait(repr("checked"), lambda t: "check box checked" in t or t == "checked")
+            if choice == 0:
+                orca.step("Return answers; the next question")
+            choice += 1
+        else:
+            type_text("x")
+            typed += 1
+        if number == 30:
+            orca.step("the 30th answer: the grade box")
+        key("Return")
+        if number < 30 and not (choice == 1 and "check box" in orca.lines[where]):
+            orca.step(f"question {number + 1}")
+    if not choice or not typed:
+        raise Failure(f"{choice} choice and {typed} typed questions: both kinds expected")
+    grade = orca.wait("the grade", lambda t: "Bce вопросы заданы. Оценка : " in t, 60)
+    if not re.search(r"Оценка : [2-5]", orca.lines[grade]):
+        raise Failure(f"no grade in {orca.lines[grade]!r}")
+    orca.step("Return closes the box: the theory window is back")
+    key("Return")
+    orca.wait_text(theory)
+
+
+def windows(orca, lab):
+    orca.step("Ctrl+R: the result window")
+    key("ctrl+r")
+    for value in ("IVANOV", "IS-21", "Всего вопросов : 30", "Верных ответов :", "За время", "Оценка :"):
+        orca.wait_text(value)
+    orca.wait("a grade", lambda t: re.search(r"Оценка : [2-5]", t) is not None)
+    orca.step("Alt+F4 closes it")
+    key("alt+F4")
+    orca.wait_text(LABS[lab][2])
+    orca.step("F1: the about window")
+    key("F1")
+    for text in ("О программе", "ОКС №7", "Дипломный проект, 2002 г."):
+        orca.wait_text(text)
+    orca.step("Alt+F4 closes it; Ctrl+Q ends the lab")
+    key("alt+F4")
+    orca.wait_text(LABS[lab][2])
+    key("ctrl+q")
+
+
+def main():
+    log, lab = sys.argv[1], int(sys.argv[2])
+    orca = Orca(log)
+    try:
+        register(orca, lab)
+        drawing(orca, lab)
+        test(orca, lab)
+        windows(orca, lab)
+    except Failure as failure:
+        print(orca.table())
+        print(f"FAIL: {failure}", file=sys.stderr)
+        sys.exit(1)
+    print(orca.table())
+    print(f"orca road of lab {lab}: passed")
+
+
+if __name__ == "__main__":
+    main()
