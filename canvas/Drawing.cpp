@@ -18,6 +18,7 @@ struct Drawings
 {
     int depth = 0;
     int started = 0;
+    int turns = 0; // inside the pacer's loop
     std::deque<std::function<void()>> after;
 };
 
@@ -68,7 +69,7 @@ private:
         case QEvent::Shortcut: // matched while the key came in; the shortcut's owner acts later
             return true;
         case QEvent::Close: // the window manager's close box or Alt+F4
-            return target->isWindowType() && event->spontaneous();
+            return target->isWindowType() && event->spontaneous() && State().turns > 0;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::MouseButtonPress:
@@ -153,6 +154,16 @@ DrawingScope::~DrawingScope()
     }
     if (state.depth == 0 && Hold())
         Hold()->Release();
+}
+
+WindowSystemTurn::WindowSystemTurn()
+{
+    ++State().turns;
+}
+
+WindowSystemTurn::~WindowSystemTurn()
+{
+    --State().turns;
 }
 
 bool DrawingRunning()

@@ -55,4 +55,15 @@ void RunAfterDrawing(std::function<void()> action);
 void HoldInputDuringDrawings(bool on);
 bool InputHeldDuringDrawings();
 
+// Held by the pacer around its loop's turn: a close request that arrives then comes from the
+// window manager and is held with the input; one made in code is the window's own to defer.
+class WindowSystemTurn
+{
+public:
+    WindowSystemTurn();
+    ~WindowSystemTurn();
+    WindowSystemTurn(const WindowSystemTurn&) = delete;
+    WindowSystemTurn& operator=(const WindowSystemTurn&) = delete;
+};
+
 } // namespace canvas

@@ -109,6 +109,7 @@ void LivePacer::WaitTicks(int n)
         const QEventLoop::ProcessEventsFlags input = InputHeldDuringDrawings()
             ? QEventLoop::AllEvents
             : QEventLoop::ExcludeUserInputEvents;
+        WindowSystemTurn turn;
         QCoreApplication::processEvents(input | QEventLoop::WaitForMoreEvents);
         const quint32 woke = m_clock();
         // A pass that only handled what was already posted (a repaint) did not sleep.

@@ -106,7 +106,7 @@ def test_window(road, theory, test):
         if lists:
             rows = [lists[0].getChildAtIndex(i) for i in range(lists[0].childCount)]
             check(1 <= len(rows) <= 7 and all(r.name for r in rows), "a variant row without text")
-            check(all(r.getRoleName() == "list item" and showing(r) for r in rows), "variant rows")
+            check(all(r.getRoleName() == "check box" and showing(r) for r in rows), "variant rows")
             road.act(rows[0], "toggle")
             wait_for("the first variant ticked", lambda: states(rows[0]).contains(pyatspi.STATE_CHECKED), 5)
             # The reader is told, by the row itself.
@@ -133,18 +133,23 @@ def test_window(road, theory, test):
     return grade[0][-1]
 
 
+# The about window's title, its three lines read as one sentence.
+ABOUT_TITLE = "Цикл лабораторных работ для изучения системы сигнализации ОКС №7"
+
+
 def result_and_about(road, theory, tools, grade):
     road.act(find(tools, "push button", "Оценка"))
     result = road.window(THEORY_CAPTION, exclude=(theory,))
     texts = [l.name for l in find_all(result, "label", None, True)]
-    for expected in ("ИВАНОВ", "ИС-21", "30", grade):
+    # Each value is read with its caption.
+    for expected in ("Студент ИВАНОВ группы ИС-21", "Всего вопросов : 30", f"Оценка : {grade}"):
         check(expected in texts, f"the result window lacks {expected!r}: {texts}")
     road.close_window(result)
 
     road.act(find(tools, "push button", "Про..."))
     about = road.window("О программе")
     texts = [l.name for l in find_all(about, "label", None, True)]
-    check("ОКС №7" in texts, f"the about window reads {texts}")
+    check(ABOUT_TITLE in texts, f"the about window reads {texts}")
     check(all(i.name and i.description for i in find_all(about, "image", None, True)),
           "a picture without a name or description")
     road.close_window(about)

@@ -185,10 +185,12 @@ def tool_bar(road, theory):
     settled_focus(theory, "Про...")
     open_and_close(road, theory, "О программе", "space")
     result = open_and_close(road, theory, theory.name, "ctrl+r")
-    for expected in ("IVANOV", "IS-21", "30"):
+    # Each value is read with its caption.
+    for expected in ("Студент IVANOV группы IS-21", "Всего вопросов : 30"):
         check(expected in result, f"the result window lacks {expected!r}: {result}")
     about = open_and_close(road, theory, "О программе", "F1")
-    check("ОКС №7" in about, f"the about window reads {about}")
+    check("Цикл лабораторных работ для изучения системы сигнализации ОКС №7" in about,
+          f"the about window reads {about}")
     key("ctrl+q")
 
 

@@ -152,7 +152,7 @@ void KeysTest::pageKeysScrollFromAnywhere_data()
     QTest::addColumn<QList<int>>("keys"); // key | modifiers, in order
     QTest::addColumn<QString>("where"); // "top", "bottom", "page", "line"
     const int ctrl = int(Qt::ControlModifier);
-    const QStringList places { "ScrollBoxFasir", "Chart2", "BBMSU", "Memo12" };
+    const QStringList places { "ScrollBoxFasir", "Chart2", "BBMSU" };
     for (const QString& at : places) {
         QTest::addRow("PageDown on %s", qPrintable(at))
             << at << QList<int> { Qt::Key_PageDown } << "page";
@@ -169,6 +169,15 @@ void KeysTest::pageKeysScrollFromAnywhere_data()
         QTest::addRow("Down, Up on %s", qPrintable(at))
             << at << QList<int> { Qt::Key_Down, Qt::Key_Up } << "top";
     }
+    // In a text block the caret keys move its caret (the page follows the caret only); the page
+    // keys still scroll the page.
+    QTest::addRow("PageDown on Memo12") << "Memo12" << QList<int> { Qt::Key_PageDown } << "page";
+    QTest::addRow("PageDown, PageUp on Memo12")
+        << "Memo12" << QList<int> { Qt::Key_PageDown, Qt::Key_PageUp } << "top";
+    QTest::addRow("Down on Memo12 moves its caret")
+        << "Memo12" << QList<int> { Qt::Key_Down } << "top";
+    QTest::addRow("End on Memo12 moves its caret")
+        << "Memo12" << QList<int> { Qt::Key_End } << "top";
 }
 
 void KeysTest::pageKeysScrollFromAnywhere()

@@ -167,6 +167,8 @@ def test(orca, lab):
                 raise
             where = told
         last_typed = "check box" not in orca.lines[where]
+        # Each step starts before the key that leads to it: Orca may answer at once.
+        next_step = f"question {number + 1}" if number < 30 else "the 30th answer: the grade box"
         if not last_typed:
             if "not checked" not in orca.lines[where]:
                 raise Failure(f"the first variant arrives ticked: {orca.lines[where]}")
@@ -175,17 +177,14 @@ def test(orca, lab):
                 orca.step("Space ticks the first variant")
             key("space")
             orca.wait(repr("checked"), lambda t: "check box checked" in t or t == "checked")
-            if choice == 0:
-                orca.step("Return answers; the next question")
+            if choice == 0 and number < 30:
+                next_step = f"Return answers; question {number + 1}"
             choice += 1
         else:
             type_text("x")
             typed += 1
-        if number == 30:
-            orca.step("the 30th answer: the grade box")
+        orca.step(next_step)
         key("Return")
-        if number < 30 and not (choice == 1 and "check box" in orca.lines[where]):
-            orca.step(f"question {number + 1}")
     if not choice or not typed:
         raise Failure(f"{choice} choice and {typed} typed questions: both kinds expected")
     grade = orca.wait("the grade", lambda t: "Bce вопросы заданы. Оценка : " in t, 60)
