@@ -50,8 +50,11 @@ def showing(acc):
 
 def walk(acc):
     yield acc
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
+    try:
+        children = [acc.getChildAtIndex(i) for i in range(acc.childCount)]
+    except GLib.GError:
+        return  # gone while the tree was read
+    for child in children:
         if child is not None:
             yield from walk(child)
 
@@ -59,11 +62,16 @@ def walk(acc):
 def find_all(root, role=None, name=None, shown=None):
     found = []
     for acc in walk(root):
-        if role is not None and acc.getRoleName() != role:
-            continue
-        if name is not None and acc.name != name:
-            continue
-        if shown is not None and showing(acc) != shown:
+        try:
+            if role is not None and acc.getRoleName() != role:
+                continue
+            if name is not None and acc.name != name:
+                continue
+            if shown is not None and showing(acc) != shown:
+                continue
+        except GLib.GError:
+            # Gone while the tree was read (the variant rows of the question before): it is not
+            # there to find.
             continue
         found.append(acc)
     return found

@@ -31,9 +31,16 @@ openbox >/dev/null 2>&1 &
 wm=$!
 orca_pid=
 app=
+# Orca refuses to start while another Orca of the same user runs (a road run just before may still
+# be shutting its own down).
+others() { pgrep -u "$(id -u)" -x orca >/dev/null; }
 finish() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$orca_pid" ] && kill "$orca_pid" 2>/dev/null
+  if [ -n "$orca_pid" ]; then
+    kill "$orca_pid" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$orca_pid" 2>/dev/null || true
+  fi
   kill "$wm" 2>/dev/null
   if [ -n "$keep" ]; then
     mkdir -p "$keep"
@@ -43,6 +50,8 @@ finish() {
 }
 trap finish EXIT
 sleep 0.5
+for _ in $(seq 100); do others || break; sleep 0.1; done
+others && { echo "FAIL: another Orca of this user runs; Orca starts only where none does" >&2; exit 1; }
 # Orca turns the desktop's screen-reader switch on itself; the program's bridge follows it. Its
 # debug file is opened line-buffered, so that each utterance is in the log as soon as it is said.
 "$python" - "$(command -v orca)" "$log" >"$scratch/orca.out" 2>&1 <<'PY' &
