@@ -523,9 +523,14 @@ void TFormTest2::ShowChoiceQuestion(int n)
 void TFormTest2::FocusAnswerField(const QString& vopros)
 {
     // Said first, so that a screen reader reads the question before the field it answers. Kept
-    // from a typed question before, the focus does not move and a reader tells the question only
-    // (Qt 6.4's bridge sends a changed name or description without its text).
-    ui::Announce(this, vopros);
+    // from a typed question before, the focus does not move and a reader would tell the question
+    // only (Qt 6.4's bridge sends a changed name or description without its text): then the
+    // question's announcement names the field itself.
+    if (EditOtvet->hasFocus())
+        ui::Announce(
+            this, vopros + u' ' + EditOtvet->accessibleName() + QStringLiteral(", поле ввода"));
+    else
+        ui::Announce(this, vopros);
     EditOtvet->setFocus();
 }
 

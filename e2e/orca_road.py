@@ -162,10 +162,12 @@ def test(orca, lab):
             where = orca.wait("the answer field or a variant",
                               lambda t: t.startswith("Ответ") or "check box" in t, 5)
         except Failure:
-            # A typed question after a typed one: the focus stays in the answer field.
+            # A typed question after a typed one: the focus stays in the answer field, so the
+            # question's notification names the field.
             if not last_typed:
                 raise
-            where = told
+            where = orca.wait("the answer field named with the question",
+                              lambda t: "Ответ, поле ввода" in t, 5)
         last_typed = "check box" not in orca.lines[where]
         # Each step starts before the key that leads to it: Orca may answer at once.
         next_step = f"question {number + 1}" if number < 30 else "the 30th answer: the grade box"
