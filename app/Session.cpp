@@ -11,7 +11,6 @@
 #include "banks/Labs.h"
 #include "quiz/TestState.h"
 
-#include <QPointer>
 #include <QTimer>
 
 Session::Session(QObject* parent)

@@ -100,7 +100,7 @@ Read ReadOne(int dir, const Name& name)
     QByteArray bytes;
     QString why;
     if (::fstat(fd, &st) != 0) {
-        why = QString::fromLocal8Bit(std::strerror(errno));
+        why = QStringLiteral("не читается: ") + QString::fromLocal8Bit(std::strerror(errno));
     } else if (!S_ISREG(st.st_mode)) {
         why = Kind(st.st_mode);
     } else if (st.st_size > kLargestFile) {
@@ -114,7 +114,8 @@ Read ReadOne(int dir, const Name& name)
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                why = QString::fromLocal8Bit(std::strerror(errno));
+                why = QStringLiteral("не читается: ")
+                    + QString::fromLocal8Bit(std::strerror(errno));
                 break;
             }
             if (n == 0)
