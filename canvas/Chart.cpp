@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -303,26 +302,17 @@ void Chart::Draw(Op op)
         Show(Render(*m_painter, op));
     if (!m_logComplete)
         return;
-    if (DrawingRunning() && !m_dropAfterDrawing) {
-        m_dropAfterDrawing = true;
-        RunAfterDrawing([chart = QPointer<Chart>(this)] {
-            if (chart)
-                chart->DropLog();
-        });
-    }
-    if (m_log.size() < kMaxLoggedOps) {
-        m_log.push_back(std::move(op));
-    } else {
+    // A drawing's operations are not logged at all: an animation draws thousands, and only a
+    // change of pixel ratio would draw them again (the surfaces keep their size); the picture is
+    // rescaled then instead.
+    if (DrawingRunning() || m_log.size() >= kMaxLoggedOps)
         DropLog();
-    }
+    else
+        m_log.push_back(std::move(op));
 }
 
-// An animation logs thousands of operations; once it has ended its picture is kept as it is and
-// the log goes: only a change of pixel ratio would have drawn it again (the surfaces keep their
-// size), and the picture is rescaled then instead.
 void Chart::DropLog()
 {
-    m_dropAfterDrawing = false;
     m_log.clear();
     m_log.shrink_to_fit();
     m_logComplete = false;

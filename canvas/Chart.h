@@ -125,9 +125,9 @@ private:
     };
 
 public:
-    // Past this many operations since the last ClearChart, or at the end of the drawing that made
-    // them, the log is dropped and a change of size or pixel ratio rescales the picture instead: a
-    // bound on memory (about 100 bytes an operation); the longest animation draws some 15 000.
+    // Past this many operations since the last ClearChart, or at the first operation of a running
+    // drawing, the log is dropped and a change of size or pixel ratio rescales the picture instead:
+    // a bound on memory (about 100 bytes an operation).
     static constexpr std::size_t kMaxLoggedOps = 50000;
 
 private:
@@ -156,7 +156,6 @@ private:
     QSize m_paintedSize; // size() when m_painter was made
     std::vector<Op> m_log;
     bool m_logComplete = true;
-    bool m_dropAfterDrawing = false; // DropLog is queued for the end of the running drawing
     // Animations draw every 5 ms; the screen is updated at most once a frame (kFrameMs).
     void StartFrame();
     QTimer m_frame;

@@ -516,10 +516,10 @@ void ChartTest::pictureIsKeptPastTheLog_data()
     QTest::addColumn<bool>("inDrawing");
     QTest::addColumn<std::size_t>("lines");
     QTest::newRow("a drawing too long to be logged") << false << Chart::kMaxLoggedOps;
-    QTest::newRow("a drawing that has ended") << true << std::size_t(30);
+    QTest::newRow("a drawing, logged not at all") << true << std::size_t(30);
 }
 
-// The log goes past its bound or at the end of the drawing; the picture is still kept across a
+// The log goes past its bound or as soon as a drawing runs; the picture is still kept across a
 // change of size.
 void ChartTest::pictureIsKeptPastTheLog()
 {
@@ -535,7 +535,7 @@ void ChartTest::pictureIsKeptPastTheLog()
         for (std::size_t i = 0; i < lines; ++i)
             chart.DrawLine(150, 100, 150 + int(i % 40), 110);
         if (inDrawing)
-            QCOMPARE(chart.LoggedOperations(), lines + 1);
+            QCOMPARE(chart.LoggedOperations(), std::size_t(0));
     }
     QCOMPARE(chart.LoggedOperations(), std::size_t(0));
     chart.resize(260, 150);
