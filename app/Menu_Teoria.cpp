@@ -289,6 +289,7 @@ void TFormMenu::FormActivate()
         if (Run().Nomer != n)
             continue;
         QScrollArea* page = m_pages[std::size_t(n - 1)];
+        Theory->EnsurePage(n);
         page->show();
         setWindowTitle(TheoryCaption(n));
         page->verticalScrollBar()->setValue(0);

@@ -215,6 +215,9 @@ void FacesTest::initTestCase()
 {
     InitApplication();
     CreateWindowSet(false);
+    // Every page is looked at here; the program builds only its lab's.
+    for (int lab = 1; lab <= kLabCount; ++lab)
+        FormMenu->Theory->EnsurePage(lab);
     // The clock writes its labels every second; the design texts are what is measured here.
     FormTest2->Timer1->stop();
 }

@@ -373,7 +373,13 @@ void WindowsTest::theoryCaptions()
     QFETCH(int, lab);
     QFETCH(QString, caption);
     QFETCH(QString, page);
+    // A page is built when its lab's theory window first shows it, and no other.
+    for (int n = 1; n <= kLabCount; ++n)
+        QVERIFY(!FormMenu->Theory->PageBuilt(n));
     openTheory(lab, [&] {
+        for (int n = 1; n <= kLabCount; ++n)
+            QCOMPARE(FormMenu->Theory->PageBuilt(n), n == lab);
+        QVERIFY(!FormMenu->Theory->Content(lab)->children().isEmpty());
         QCOMPARE(FormMenu->windowTitle(), caption);
         QCOMPARE(FormTest2->windowTitle(), caption);
         QCOMPARE(FormOzenka->windowTitle(), caption);

@@ -49,8 +49,12 @@ QWidget* Window(const QString& name)
 // A control by window and name; for the theory pages, the window is the page's content widget.
 QWidget* Find(const QString& window, const char* name)
 {
-    if (window.startsWith(QLatin1String("ScrollBox")))
+    if (window.startsWith(QLatin1String("ScrollBox"))) {
+        // The program builds its lab's page alone; the names of every page are looked at here.
+        for (int lab = 1; lab <= kLabCount; ++lab)
+            FormMenu->Theory->EnsurePage(lab);
         return Control(FormMenu->findChild<QWidget*>(window), name);
+    }
     return Control(Window(window), name);
 }
 

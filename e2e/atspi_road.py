@@ -66,11 +66,11 @@ def theory_window(road, theory):
         action = button.queryAction()
         bindings = [action.getKeyBinding(i) for i in range(action.nActions)]
         check(any(keys in b for b in bindings), f"{name!r} key bindings {bindings}")
-    # Only the chosen lab's page shows; the other three are there, hidden.
+    # Only the chosen lab's page is there; the other three are not even built.
     check(find(theory, "label", "Функции 2-го уровня ОКС №7"), "the page's title")
     for title in ("Функции и коды полей сигнальных единиц", "Метод превентивного циклического повторения",
                   "Основной (базовый) метод защиты от ошибок"):
-        check(find(theory, "label", title, shown=False), f"another lab's page shows {title!r}")
+        check(not find_all(theory, "label", title), f"another lab's page is there: {title!r}")
 
     chart = find(theory, "push button", "Функциональные блоки 2-го уровня")
     check(states(chart).contains(pyatspi.STATE_FOCUSABLE), "the block diagram surface takes no focus")

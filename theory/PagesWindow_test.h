@@ -40,6 +40,9 @@ public:
             m_boxes[i] = box;
         }
         m_pages = std::make_unique<TheoryPages>(m_boxes);
+        // Every page, built while hidden as the theory window builds the page it shows.
+        for (int lab = 1; lab <= kLabCount; ++lab)
+            m_pages->EnsurePage(lab);
     }
 
     QScrollArea* Box(int lab) const { return m_boxes.at(std::size_t(lab - 1)); }

@@ -106,42 +106,71 @@ TheoryPages::TheoryPages(const std::array<QScrollArea*, kLabCount>& boxes)
         Q_ASSERT(boxes[i]->objectName() == QLatin1String(kLabPages[i].box));
         m_pages[i].design = &kLabPages[i].design();
         m_pages[i].color = kLabPages[i].color;
+        m_pages[i].boxDesignWidth = kLabPages[i].size.width();
         m_pages[i].box = boxes[i];
-        Build(m_pages[i]);
     }
-    const auto chart = [this](int lab, const char* name) {
-        return Content(lab)->findChild<canvas::Chart*>(QLatin1String(name));
-    };
-    const auto button = [this](int lab, const char* name) {
-        return Content(lab)->findChild<QPushButton*>(QLatin1String(name));
-    };
-    Chart2 = chart(2, "Chart2");
-    Chart1 = chart(2, "Chart1");
-    ChartPCP = chart(3, "ChartPCP");
-    ChartBase = chart(4, "ChartBase");
-    BBMSU = button(2, "BBMSU");
-    BBLSSU = button(2, "BBLSSU");
-    BBFISU = button(2, "BBFISU");
-    BBFas = button(2, "BBFas");
-    BBPCP = button(3, "BBPCP");
-    BBBase = button(4, "BBBase");
 }
 
 TheoryPages::~TheoryPages() = default;
 
-QWidget* TheoryPages::Content(int lab) const
+// A process shows the page of one lab (the program ends with its lab), so a page is built when it
+// is first needed, not with the window.
+void TheoryPages::EnsurePage(int lab)
 {
+    Page& page = m_pages.at(std::size_t(lab - 1));
+    if (page.content)
+        return;
+    Build(page);
+    const auto chart = [&page](const char* name) {
+        return page.content->findChild<canvas::Chart*>(QLatin1String(name));
+    };
+    const auto button = [&page](const char* name) {
+        return page.content->findChild<QPushButton*>(QLatin1String(name));
+    };
+    switch (lab) {
+    case 2:
+        Chart2 = chart("Chart2");
+        Chart1 = chart("Chart1");
+        BBMSU = button("BBMSU");
+        BBLSSU = button("BBLSSU");
+        BBFISU = button("BBFISU");
+        BBFas = button("BBFas");
+        break;
+    case 3:
+        ChartPCP = chart("ChartPCP");
+        BBPCP = button("BBPCP");
+        break;
+    case 4:
+        ChartBase = chart("ChartBase");
+        BBBase = button("BBBase");
+        break;
+    default:
+        break;
+    }
+}
+
+bool TheoryPages::PageBuilt(int lab) const
+{
+    return m_pages.at(std::size_t(lab - 1)).content != nullptr;
+}
+
+QWidget* TheoryPages::Content(int lab)
+{
+    EnsurePage(lab);
     return m_pages.at(std::size_t(lab - 1)).content;
 }
 
-int TheoryPages::DesignWidth(int lab) const
+int TheoryPages::DesignWidth(int lab)
 {
+    EnsurePage(lab);
     return m_pages.at(std::size_t(lab - 1)).designWidth;
 }
 
-int TheoryPages::DesignClientWidth(const QScrollArea* box)
+int TheoryPages::DesignClientWidth(const Page& page)
 {
-    return box->width() - 2 * box->frameWidth() - box->verticalScrollBar()->sizeHint().width();
+    const QScrollArea* box = page.box;
+    return page.boxDesignWidth - 2 * box->frameWidth()
+        - box->verticalScrollBar()->sizeHint().width();
 }
 
 void TheoryPages::Build(Page& page)
@@ -151,7 +180,7 @@ void TheoryPages::Build(Page& page)
     if (!box->widget())
         box->setWidget(new QWidget);
     page.content = box->widget();
-    page.designWidth = DesignClientWidth(box);
+    page.designWidth = DesignClientWidth(page);
     page.content->resize(page.designWidth, box->height());
     if (design.scrollBarColor) {
         QScrollBar* bar = box->verticalScrollBar();
@@ -310,7 +339,7 @@ bool TheoryPages::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Resize)
         return false;
     for (Page& page : m_pages) {
-        if (!page.box || watched != page.box->viewport())
+        if (!page.box || !page.content || watched != page.box->viewport())
             continue;
         // The content always takes the new width, as anchoring does by itself. The layout waits
         // for a drawing that runs to end, and for a scroll bar that comes or goes while it is set.

@@ -58,12 +58,17 @@ public:
     QPushButton* BBPCP = nullptr;
     QPushButton* BBBase = nullptr;
 
-    // The content widget of lab n's page (1..kLabCount), which holds its controls.
-    QWidget* Content(int lab) const;
+    // Builds lab n's page (1..kLabCount) into its box unless it is built; the members above of
+    // that page's surfaces and buttons are null until then.
+    void EnsurePage(int lab);
+    bool PageBuilt(int lab) const;
+
+    // The content widget of lab n's page, which holds its controls; builds the page.
+    QWidget* Content(int lab);
 
     // The width of lab n's page content at the design size of its box: the box less its frame and
     // its vertical scroll bar. The controls' bounds are given for this width.
-    int DesignWidth(int lab) const;
+    int DesignWidth(int lab);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +78,7 @@ private:
     {
         const PageDesign* design = nullptr;
         quint32 color = 0; // the page's, behind its titles and texts
+        int boxDesignWidth = 0; // the box's width in the window's design
         QPointer<QScrollArea> box;
         QPointer<QWidget> content;
         int designWidth = 0; // the content width the controls' bounds are given for
@@ -80,7 +86,7 @@ private:
         bool pending = false; // the resize handler waits for a drawing to end
     };
 
-    static int DesignClientWidth(const QScrollArea* box);
+    static int DesignClientWidth(const Page& page);
     void Build(Page& page);
     QWidget* Make(const Page& page, const ControlDesign& c);
     void Relayout(Page& page);
