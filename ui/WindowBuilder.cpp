@@ -2,9 +2,12 @@
 #include "WindowDesign.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QHash>
 #include <QIcon>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace ui {
@@ -99,13 +102,33 @@ void MakeControl(QWidget* window, const ControlRow& row)
         DisableCoveredWhileShown(w);
 }
 
+// One icon object a file for all windows: each object renders the window manager's sizes of its
+// picture and keeps them. The icons go with the application.
+struct IconKeeper : QObject
+{
+    using QObject::QObject;
+    QHash<QString, QIcon> icons;
+};
+
+QIcon SharedIcon(const char* path)
+{
+    static QPointer<IconKeeper> keeper;
+    if (!keeper)
+        keeper = new IconKeeper(QCoreApplication::instance());
+    const QString file = QLatin1String(path);
+    auto it = keeper->icons.constFind(file);
+    if (it == keeper->icons.constEnd())
+        it = keeper->icons.insert(file, QIcon(file));
+    return *it;
+}
+
 void SetWindowProperties(QWidget* window, const WindowDesign& design)
 {
     window->setObjectName(QLatin1String(design.name));
     if (!design.caption.empty())
         window->setWindowTitle(Text(design.caption));
     if (design.icon)
-        window->setWindowIcon(QIcon(QLatin1String(design.icon)));
+        window->setWindowIcon(SharedIcon(design.icon));
     auto* form = qobject_cast<Form*>(window);
     if (!form) {
         Q_ASSERT(design.border == Border::None && !design.color);
