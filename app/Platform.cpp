@@ -58,12 +58,6 @@ void ChoosePlatform(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", g_chosen);
 }
 
-void ChooseImageTransport()
-{
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-}
-
 void LogPlatformChoice()
 {
     const QString loaded = QGuiApplication::platformName();

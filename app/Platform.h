@@ -25,13 +25,6 @@ QByteArray PlatformToChoose(const PlatformRequest& request);
 // PlatformToChoose names a platform.
 void ChoosePlatform(int argc, char* argv[]);
 
-// Before the application object is made: window images go to the X server through the
-// connection (QT_XCB_NO_MITSHM), not through shared memory, whose every frame waits for the server
-// to have read the last one (a round trip). Measured on Xvfb: an animation's small updates cost
-// 12 % less processor time and 70 % fewer context switches; a whole window's repaint takes 0.9
-// instead of 0.4 ms, still far inside a frame. The user's own setting of the variable stands.
-void ChooseImageTransport();
-
 // Once the application object is made: says on the category oks7.platform (off unless
 // QT_LOGGING_RULES turns it on) which platform Qt loaded and what chose it.
 void LogPlatformChoice();

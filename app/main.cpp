@@ -11,7 +11,6 @@ int main(int argc, char* argv[])
     if (const auto status = RunTeacherCommand(argc, argv))
         return *status;
     ChoosePlatform(argc, argv);
-    ChooseImageTransport();
     // Qt aborts with a long text of its own when the display cannot be opened; say it in one line.
     std::optional<X11DisplayCheck> display;
     if (WillUseX11(argc, argv)) {

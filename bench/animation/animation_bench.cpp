@@ -21,7 +21,6 @@
 #include "RepaintFloor.h"
 #include "StepPacers.h"
 #include "TimedApp.h"
-#include "app/Platform.h"
 #include "app/Startup.h"
 
 #include <QProcess>
@@ -377,7 +376,6 @@ bool StepRows(const std::vector<Result>& results)
 
 int main(int argc, char** argv)
 {
-    ChooseImageTransport(); // as the program does
     TimedApp app(argc, argv);
     const char* only = nullptr;
     bool spin = true, steps = true, loaded = true;

@@ -7,7 +7,6 @@
 
 #include "FirstPaint.h"
 #include "app/Labs_Hello.h"
-#include "app/Platform.h"
 #include "app/Startup.h"
 #include "bench/common/BenchCommon.h"
 
@@ -29,7 +28,6 @@ constexpr double kGoalOverFloor = 1.5;
 
 int Child(int argc, char** argv)
 {
-    ChooseImageTransport(); // as the program does
     QApplication app(argc, argv);
     InitApplication();
     CreateWindowSet(true);
