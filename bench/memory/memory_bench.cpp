@@ -1,21 +1,22 @@
 // Peak resident memory of the program on a student's road, beside a bare Qt dialog program as the
 // floor, both run here as child processes on the same display (Xvfb) in the same run.
 //
-// The road, in one process with the live pacer, through the real windows: the splash and the lab
-// selection window; lab 4, registration, the theory window, a complete test of 30 questions
-// answered by the road; then, since one test draws only some of the bank's 28 animated questions,
-// the test window opened again to show the others, so that all 28 animations have played; back
-// to the lab selection window, lab 2, and on its theory page every drawing: the block diagram, the
-// MSU, LSSU and FISU paths, the alignment frame and the alignment.
+// The program ends with its lab, so a student's road is one lab in one process; two roads are
+// walked, each in a process of its own, with the live pacer, through the real windows, and the
+// figure is the larger peak. Lab 4: the splash and the lab selection window, registration, the
+// theory window, a complete test of 30 questions answered by the road; then, since one test draws
+// only some of the bank's 28 animated questions, the test window opened again to show the others,
+// so that all 28 animations have played. Lab 2: the splash, registration, the theory window and
+// every drawing of its page: the block diagram, the MSU, LSSU and FISU paths, the alignment frame
+// and the alignment.
 //
-// Usage: memory_bench            (the parent: runs both children and prints the rows)
-//        memory_bench --road     (the road alone; prints its peak)
+// Usage: memory_bench              (the parent: runs the children and prints the rows)
+//        memory_bench --road 4|2   (one road alone; prints its peak)
 
 #include "PeakMemory.h"
 #include "Road.h"
 #include "app/Labs_Hello.h"
 #include "app/Menu_Teoria.h"
-#include "app/Platform.h"
 #include "app/Startup.h"
 #include "app/Test2.h"
 #include "bench/common/BenchCommon.h"
@@ -38,6 +39,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <utility>
@@ -126,21 +129,29 @@ void ClickOnPage(int lab, QWidget* control)
     Click(control);
 }
 
-std::vector<Road::Step> Steps()
+bool TheoryUp()
 {
-    using Step = Road::Step;
-    const auto always = [] { return true; };
-    const auto theoryUp = [] { return FormMenu->isVisible() && !FormTest2->isVisible(); };
-    std::vector<Step> steps {
-        { "lab 4", [] { return FormHello->isVisible(); }, [] { Click(FormHello->BitBtnLab4); } },
+    return FormMenu->isVisible() && !FormTest2->isVisible();
+}
+
+// The lab chosen by its button, the student registered, the theory window open.
+std::vector<Road::Step> OpenTheory(const char* lab, QPushButton* TFormHello::*button)
+{
+    return {
+        { lab, [] { return FormHello->isVisible(); }, [button] { Click(FormHello->*button); } },
         { "register", [] { return FormHello->GroupBoxHello->isVisible(); },
             [] {
                 Type(FormHello->EditSoname, QStringLiteral("ИВАНОВ"));
                 Type(FormHello->EditGroup, QStringLiteral("С-21"));
             } },
-        { "theory window", always, [] { Click(FormHello->BBStart); } },
-        { "test", theoryUp, [] { Click(FormMenu->ToolButton2); } },
+        { "theory window", [] { return true; }, [] { Click(FormHello->BBStart); } },
     };
+}
+
+std::vector<Road::Step> Lab4Steps()
+{
+    std::vector<Road::Step> steps = OpenTheory("lab 4", &TFormHello::BitBtnLab4);
+    steps.push_back({ "test", TheoryUp, [] { Click(FormMenu->ToolButton2); } });
     for (int i = 1; i <= QuestionsPerRun; ++i) {
         steps.push_back({ "answer " + std::to_string(i), TestWaiting, [] {
                              CountPresented();
@@ -153,27 +164,18 @@ std::vector<Road::Step> Steps()
                          Click(qobject_cast<QMessageBox*>(QApplication::activeModalWidget())
                                    ->button(QMessageBox::Ok));
                      } });
-    steps.push_back({ "test again", theoryUp, [] {
+    steps.push_back({ "test again", TheoryUp, [] {
                          tally.inTheTest = tally.plays;
                          Click(FormMenu->ToolButton2);
                      } });
     steps.push_back({ "the bank's other animations", TestWaiting, ShowOtherAnimations });
-    steps.push_back({ "end of lab 4", theoryUp, [] {
-                         PrintPeakMemory("peak-lab4");
-                         Click(FormMenu->ToolButton5);
-                     } });
-    // The program ends with its lab; here the lab selection window comes back instead, without
-    // the page of lab 4, which would cover the next one.
-    steps.push_back(
-        { "lab selection again", [] { return !FormMenu->isVisible() && !FormHello->isVisible(); },
-            [] {
-                ResetProgramEnded();
-                FormMenu->ScrollBoxBase->hide();
-                FormHello->show();
-            } });
-    steps.push_back(
-        { "lab 2", [] { return FormHello->isVisible(); }, [] { Click(FormHello->BitBtnLab2); } });
-    steps.push_back({ "theory window", always, [] { Click(FormHello->BBStart); } });
+    steps.push_back({ "end of lab 4", TheoryUp, [] { Click(FormMenu->ToolButton5); } });
+    return steps;
+}
+
+std::vector<Road::Step> Lab2Steps()
+{
+    std::vector<Road::Step> steps = OpenTheory("lab 2", &TFormHello::BitBtnLab2);
     const std::pair<const char*, std::function<QWidget*()>> drawings[] = {
         { "block diagram", [] { return FormMenu->Theory->Chart2; } },
         { "MSU path", [] { return FormMenu->Theory->BBMSU; } },
@@ -183,25 +185,24 @@ std::vector<Road::Step> Steps()
         { "alignment", [] { return FormMenu->Theory->BBFas; } },
     };
     for (const auto& [name, control] : drawings) {
-        steps.push_back({ name, theoryUp, [control] {
+        steps.push_back({ name, TheoryUp, [control] {
                              ClickOnPage(2, control());
                              ++tally.drawings;
                          } });
     }
-    steps.push_back({ "end of lab 2", theoryUp, [] { Click(FormMenu->ToolButton5); } });
+    steps.push_back({ "end of lab 2", TheoryUp, [] { Click(FormMenu->ToolButton5); } });
     return steps;
 }
 
-int WalkTheRoad(int argc, char** argv)
+int WalkTheRoad(int argc, char** argv, int lab)
 {
-    ChooseImageTransport(); // as the program does
     QApplication app(argc, argv);
-    // The road comes back to the lab selection window after its lab has closed every window.
+    // The road reports its tally after its lab has closed every window.
     QApplication::setQuitOnLastWindowClosed(false);
     InitApplication();
     CreateWindowSet(true);
     FormHello->show();
-    Road road(Steps());
+    Road road(lab == 4 ? Lab4Steps() : Lab2Steps());
     road.Walk(
         [] {
             std::printf("@animations %d %zu %d\n@drawings %d\n", tally.plays, tally.animated.size(),
@@ -257,40 +258,45 @@ double Mb(const Child& child, const char* key)
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], "--road") == 0)
-        return WalkTheRoad(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "--road") == 0)
+        return WalkTheRoad(argc, argv, std::atoi(argv[2]) == 2 ? 2 : 4);
 
     QCoreApplication app(argc, argv);
     const QString dir = QCoreApplication::applicationDirPath();
-    std::vector<double> floors, roads, afterLab4, ratios;
+    std::vector<double> floors, roads, lab4s, lab2s, ratios;
     Loads loads;
     QStringList animations, drawings;
     for (int run = 0; run < Runs(); ++run) {
         loads.Note();
         const Child floor = RunChild(dir + QStringLiteral("/memory_floor"), {});
-        const Child road
-            = RunChild(QCoreApplication::applicationFilePath(), { QStringLiteral("--road") });
-        if (!floor.ok || !road.ok)
+        const QString self = QCoreApplication::applicationFilePath();
+        const Child lab4 = RunChild(self, { QStringLiteral("--road"), QStringLiteral("4") });
+        const Child lab2 = RunChild(self, { QStringLiteral("--road"), QStringLiteral("2") });
+        if (!floor.ok || !lab4.ok || !lab2.ok)
             return 1;
         floors.push_back(Mb(floor, "peak"));
-        roads.push_back(Mb(road, "peak"));
-        afterLab4.push_back(Mb(road, "peak-lab4"));
+        lab4s.push_back(Mb(lab4, "peak"));
+        lab2s.push_back(Mb(lab2, "peak"));
+        roads.push_back(std::max(lab4s.back(), lab2s.back()));
         ratios.push_back(roads.back() / floors.back());
-        animations = road.values.value(QStringLiteral("animations"));
-        drawings = road.values.value(QStringLiteral("drawings"));
+        animations = lab4.values.value(QStringLiteral("animations"));
+        drawings = lab2.values.value(QStringLiteral("drawings"));
         std::fprintf(stderr,
-            "memory run %d: %.1f MB over %.1f MB, %.3f x; %s animations of %s questions, %s of "
-            "them in the test (load %.1f)\n",
-            run + 1, roads.back(), floors.back(), ratios.back(), qPrintable(animations.value(0)),
-            qPrintable(animations.value(1)), qPrintable(animations.value(2)), LoadAverage());
+            "memory run %d: lab 4 %.1f MB, lab 2 %.1f MB over %.1f MB, %.3f x; %s animations of "
+            "%s questions, %s of them in the test; %s drawings (load %.1f)\n",
+            run + 1, lab4s.back(), lab2s.back(), floors.back(), ratios.back(),
+            qPrintable(animations.value(0)), qPrintable(animations.value(1)),
+            qPrintable(animations.value(2)), qPrintable(drawings.value(0)), LoadAverage());
     }
     loads.Note();
     const std::string runs = std::to_string(ratios.size()) + " runs";
-    ReferenceRow("memory: peak resident, lab 4 test and lab 2 page, min / median / max of " + runs,
-        Spread(roads, "%.1f MB") + " (after lab 4: " + Spread(afterLab4, "%.1f") + "; "
-            + animations.value(0).toStdString() + " animations, " + drawings.value(0).toStdString()
-            + " lab 2 drawings)",
-        "the road", loads.Text());
+    ReferenceRow("memory: peak resident, the larger of the lab 4 and lab 2 roads, min / median / "
+                 "max of "
+            + runs,
+        Spread(roads, "%.1f MB") + " (lab 4: " + Spread(lab4s, "%.1f") + ", "
+            + animations.value(0).toStdString() + " animations; lab 2: " + Spread(lab2s, "%.1f")
+            + ", " + drawings.value(0).toStdString() + " drawings)",
+        "one lab a process", loads.Text());
     ReferenceRow("memory: bare Qt dialog program (the floor), the same", Spread(floors, "%.1f MB"),
         "same display, same run", loads.Text());
     const bool met = Row("memory: program over the floor, min / median / max of " + runs,
