@@ -52,6 +52,15 @@ QString Prerendered(const QString& resource)
     return QFile::exists(png) ? png : QString();
 }
 
+// A reader of the build's own PNG that asks no image plugin: guessing the format would load
+// every plugin installed (JPEG, GIF, ICO and the rest) for good.
+std::unique_ptr<QImageReader> PngReader(const QString& file)
+{
+    auto reader = std::make_unique<QImageReader>(file, QByteArrayLiteral("png"));
+    reader->setAutoDetectImageFormat(false);
+    return reader;
+}
+
 } // namespace
 
 Picture::Picture(QWidget* parent, const QString& resource, Mode mode)
@@ -62,7 +71,7 @@ Picture::Picture(QWidget* parent, const QString& resource, Mode mode)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     if (!m_prerendered.isEmpty()) {
-        m_naturalSize = QImageReader(m_prerendered).size();
+        m_naturalSize = PngReader(m_prerendered)->size();
         m_valid = m_naturalSize.isValid();
         return;
     }
@@ -123,7 +132,7 @@ void Picture::paintEvent(QPaintEvent*)
     const QSize deviceSize = (QSizeF(size()) * ratio).toSize();
     const bool natural = m_mode == Natural || size() == m_naturalSize;
     if (ratio == 1 && natural && !m_prerendered.isEmpty() && m_rendered.size() != deviceSize) {
-        const QImage image(m_prerendered);
+        const QImage image = PngReader(m_prerendered)->read();
         m_rendered = QPixmap(deviceSize);
         m_rendered.fill(Qt::transparent);
         QPainter(&m_rendered)
