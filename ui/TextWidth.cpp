@@ -1,10 +1,12 @@
 #include "TextWidth.h"
 
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QMutex>
 #include <QStringList>
+#include <QTimer>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -36,11 +38,19 @@ public:
 
     ~Measurer()
     {
+        ReleaseFaces();
+        if (m_library)
+            FT_Done_FreeType(m_library);
+    }
+
+    // Each face maps its font file once more beside Qt's own mapping; texts are measured in
+    // bursts (a window or a page built or laid out), so the faces go between them.
+    void ReleaseFaces()
+    {
         for (FT_Face face : std::as_const(m_faces))
             if (face)
                 FT_Done_Face(face);
-        if (m_library)
-            FT_Done_FreeType(m_library);
+        m_faces.clear();
     }
 
     Measurer(const Measurer&) = delete;
@@ -122,7 +132,16 @@ int HintedTextWidth(const QFont& font, const QString& text)
 {
     static QMutex mutex;
     static Measurer measurer;
+    static bool releaseQueued = false;
     const QMutexLocker lock(&mutex);
+    if (!releaseQueued && QCoreApplication::instance()) {
+        releaseQueued = true;
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            const QMutexLocker lock(&mutex);
+            measurer.ReleaseFaces();
+            releaseQueued = false;
+        });
+    }
     if (const std::optional<int> width = measurer.Width(font, text))
         return *width;
     const QFontMetrics metrics(font);
