@@ -13,9 +13,11 @@
 #include "canvas/Drawing.h"
 #include "ui/HiddenWindows.h"
 #include "ui/Look.h"
+#include "ui/WindowDesign.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QThreadPool>
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
@@ -72,7 +74,11 @@ void InitApplication()
     // name is set, so the toolkit appends nothing to the windows' captions.
     QCoreApplication::setApplicationName(QStringLiteral("ОКС №7"));
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.oks7.oks7"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/oks7.svg")));
+    QGuiApplication::setWindowIcon(ui::SharedIcon(":/icons/oks7.svg"));
+    // Qt converts a large image in pieces on a pool of threads, one a processor, each keeping a
+    // stack and a heap of its own for the rest of the run; the program's images are a window's
+    // size at most, which one thread converts in a millisecond.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     ui::ApplyProgramLook();
     ui::FreeBackingStoresOfHiddenWindows();
     // Before anything runs the event loop: the accessibility bridge's filter, installed once a

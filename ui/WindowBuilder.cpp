@@ -102,25 +102,12 @@ void MakeControl(QWidget* window, const ControlRow& row)
         DisableCoveredWhileShown(w);
 }
 
-// One icon object a file for all windows: each object renders the window manager's sizes of its
-// picture and keeps them. The icons go with the application.
+// The shared icons go with the application.
 struct IconKeeper : QObject
 {
     using QObject::QObject;
     QHash<QString, QIcon> icons;
 };
-
-QIcon SharedIcon(const char* path)
-{
-    static QPointer<IconKeeper> keeper;
-    if (!keeper)
-        keeper = new IconKeeper(QCoreApplication::instance());
-    const QString file = QLatin1String(path);
-    auto it = keeper->icons.constFind(file);
-    if (it == keeper->icons.constEnd())
-        it = keeper->icons.insert(file, QIcon(file));
-    return *it;
-}
 
 void SetWindowProperties(QWidget* window, const WindowDesign& design)
 {
@@ -144,6 +131,18 @@ void SetWindowProperties(QWidget* window, const WindowDesign& design)
 }
 
 } // namespace
+
+QIcon SharedIcon(const char* path)
+{
+    static QPointer<IconKeeper> keeper;
+    if (!keeper)
+        keeper = new IconKeeper(QCoreApplication::instance());
+    const QString file = QLatin1String(path);
+    auto it = keeper->icons.constFind(file);
+    if (it == keeper->icons.constEnd())
+        it = keeper->icons.insert(file, QIcon(file));
+    return *it;
+}
 
 const char* ClassOf(ControlKind kind)
 {

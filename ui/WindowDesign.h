@@ -15,6 +15,7 @@
 #include <span>
 #include <string_view>
 
+class QIcon;
 class QWidget;
 
 namespace ui {
@@ -117,6 +118,10 @@ constexpr std::array<ControlRow, N> NumberedRows(MakeRow row)
 // Sets the window's own properties from its design, then makes every control of it in table
 // order. A ui::Form takes the frame into account; any other window is frameless.
 void BuildWindow(QWidget* window, const WindowDesign& design);
+
+// The icon of a picture file, one object a file for the whole program: each icon object renders
+// the window manager's sizes of its picture and keeps them.
+QIcon SharedIcon(const char* path);
 
 // The control of a built window with the design name `name` (anywhere below the window).
 QWidget* FindControl(const QWidget* window, const char* name);
