@@ -15,6 +15,7 @@
 
 #include "PeakMemory.h"
 #include "Road.h"
+#include "Student.h"
 #include "app/Labs_Hello.h"
 #include "app/Menu_Teoria.h"
 #include "app/Startup.h"
@@ -24,7 +25,6 @@
 #include "quiz/TestRun.h"
 #include "quiz/TestState.h"
 #include "quiz/drawings/QuestionAnimas.h"
-#include "testsupport/Input.h"
 #include "theory/TheoryPages.h"
 
 #include <QApplication>
@@ -36,7 +36,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTest>
 #include <QToolButton>
 #include <QWidget>
 #include <algorithm>
@@ -46,16 +45,10 @@
 #include <utility>
 
 using namespace bench;
-using testsupport::Type;
 
 namespace {
 
 constexpr double kGoalOverFloor = 1.3;
-
-void Click(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton);
-}
 
 bool IsAnimated(const vopr& q)
 {
@@ -91,7 +84,7 @@ void Answer()
         for (int k = 0; k < int(q.verno.size()); ++k) {
             if (q.verno[std::size_t(k)]) {
                 list->setCurrentRow(k);
-                QTest::keyClick(list, Qt::Key_Space);
+                PressKey(list, Qt::Key_Space, QStringLiteral(" "));
             }
         }
         Click(FormTest2->Dalee1);
