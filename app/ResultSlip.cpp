@@ -1,12 +1,11 @@
 #include "ResultSlip.h"
 
+#include "Modules.h"
 #include "ui/Fonts.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -14,15 +13,14 @@ namespace {
 
 void PrintWithDialog(QWidget* parent, const results::Record& record)
 {
-    QPrinter printer(QPrinter::HighResolution);
+    using Dialog = void(
+        QWidget*, const QString&, const QString&, const std::function<void(QPagedPaintDevice&)>&);
+    auto* dialog = ModuleFunction<Dialog>("print", "oks7_print_dialog");
+    if (!dialog)
+        return;
     // The dialog suggests a PDF file named after the document: a fixed name, never a surname.
-    printer.setDocName(QStringLiteral("Результат ОКС №7"));
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Печать результата"));
-    // One page, nothing to choose among.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dialog.exec() == QDialog::Accepted)
-        PrintSlipOn(printer, record);
+    dialog(parent, QStringLiteral("Результат ОКС №7"), QStringLiteral("Печать результата"),
+        [&record](QPagedPaintDevice& device) { PrintSlipOn(device, record); });
 }
 
 // A value in its box: at the slip's size when it fits, else at a smaller one down to 80 %, and

@@ -1,6 +1,6 @@
+#include "Modules.h"
 #include "Platform.h"
 #include "Startup.h"
-#include "TeacherCommands.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -8,8 +8,15 @@
 
 int main(int argc, char* argv[])
 {
-    if (const auto status = RunTeacherCommand(argc, argv))
-        return *status;
+    // With no argument the student program starts, as designed; any argument may name one of
+    // the teacher's modes, which the teacher's module tells.
+    if (argc > 1) {
+        auto* command = ModuleFunction<int(int, char**)>("teacher", "oks7_teacher_command");
+        if (!command)
+            return 1;
+        if (const int status = command(argc, argv); status >= 0)
+            return status;
+    }
     ChoosePlatform(argc, argv);
     // Qt aborts with a long text of its own when the display cannot be opened; say it in one line.
     std::optional<X11DisplayCheck> display;

@@ -14,6 +14,16 @@ for f in usr/bin/oks7 usr/share/applications/$id.desktop usr/share/metainfo/$id.
   usr/share/doc/oks7/copyright usr/share/doc/oks7/changelog.gz; do
   [ -e "$stage/$f" ] || fail "not installed: /$f"
 done
+for module in teacher print; do
+  compgen -G "$stage/usr/lib/*/oks7/liboks7_$module.so" >/dev/null || fail "module $module not installed"
+done
+# The teacher's modes come from the installed module, found beside the installed program's bin
+# folder, not from the build tree.
+version=$("$stage/usr/bin/oks7" --version) || fail "the installed program's --version"
+[ "$version" = "oks7 $(sed -n 's/^project(oks7 VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")" ] ||
+  fail "the installed program's version: $version"
+! ldd "$stage/usr/bin/oks7" | grep -E 'libxlsxwriter|libcrypto|libQt6PrintSupport|libgif' ||
+  fail "the student program links what only the teacher's modes or printing use"
 desktop-file-validate "$stage/usr/share/applications/$id.desktop" || fail "desktop entry"
 grep -qx 'Name=ОКС №7' "$stage/usr/share/applications/$id.desktop" || fail "desktop entry name"
 grep -q '^Categories=.*Education;' "$stage/usr/share/applications/$id.desktop" || fail "category"

@@ -12,16 +12,18 @@ deb=$(ls "$out"/oks7_*_amd64.deb) || fail "no package built"
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/bin/oks7 ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
   ./usr/share/icons/hicolor/scalable/apps/$id.svg ./usr/share/man/man1/oks7.1.gz \
-  ./usr/share/doc/oks7/copyright ./usr/share/doc/oks7/changelog.gz ./etc/xdg/oks7/oks7.conf; do
-  grep -qx "$f" <<<"$files" || fail "not in the package: $f"
+  ./usr/share/doc/oks7/copyright ./usr/share/doc/oks7/changelog.gz ./etc/xdg/oks7/oks7.conf \
+  './usr/lib/[^/]+/oks7/liboks7_teacher\.so' './usr/lib/[^/]+/oks7/liboks7_print\.so'; do
+  grep -qxE "$f" <<<"$files" || fail "not in the package: $f"
 done
-# Nothing else but folders, the package's own documentation and its configuration under /etc.
+# Nothing else but folders, the package's own documentation, its modules and its configuration
+# under /etc.
 extra=$(grep -v '/$' <<<"$files" |
-  grep -vE '^\./usr/(bin/oks7|share/(applications|metainfo|icons|doc|man/man1)/.*)$' |
+  grep -vE '^\./usr/(bin/oks7|lib/[^/]+/oks7/liboks7_(teacher|print)\.so|share/(applications|metainfo|icons|doc|man/man1)/.*)$' |
   grep -vE '^\./etc/xdg/oks7/[^/]+$' || true)
 [ -z "$extra" ] || fail "unexpected files: $extra"
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 fonts-liberation2 fonts-dejavu-core libgif7; do
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqt6printsupport6 fonts-liberation2 fonts-dejavu-core libgif7 libxlsxwriter4; do
   grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "missing dependency $p in: $depends"
 done
 
