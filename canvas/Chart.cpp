@@ -527,6 +527,17 @@ void Chart::RebuildPicture() const
     }
 }
 
+void Chart::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // What the log can draw again is not kept while nobody sees it (a page's surface under the
+    // test window is a window's size of memory); a drawing's picture, no longer logged, stays.
+    if (m_logComplete && !DrawingRunning()) {
+        EndPainting();
+        m_picture = QImage();
+    }
+}
+
 void Chart::paintEvent(QPaintEvent* event)
 {
     m_repaintAsked = false;

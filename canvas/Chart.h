@@ -47,8 +47,9 @@ struct ChartState
 // A drawing surface standing in for the chart component of the design: it shows only its backdrop
 // and what the drawing operations put on it. The picture is retained in an image of
 // size() * devicePixelRatioF() pixels, so it survives repaints, hiding and showing, and is
-// repainted exactly at a new size or pixel ratio. Coordinates are pixels from the top-left corner;
-// z is the depth of the oblique projection (Projection.h).
+// repainted exactly at a new size or pixel ratio. A hidden surface whose log still holds all it
+// shows gives the image back and draws it again when it is next shown. Coordinates are pixels from
+// the top-left corner; z is the depth of the oblique projection (Projection.h).
 class Chart : public QWidget
 {
     Q_OBJECT
@@ -107,6 +108,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

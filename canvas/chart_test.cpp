@@ -102,6 +102,8 @@ private slots:
     void pictureIsRedrawnAtANewSize();
     void pictureIsKeptPastTheLog_data();
     void pictureIsKeptPastTheLog();
+    void hiddenSurfaceGivesBackWhatItCanRedraw_data();
+    void hiddenSurfaceGivesBackWhatItCanRedraw();
     void everyChangeReachesTheScreen();
     void aStepIsShownByOneRepaint();
     void textAgainInAnotherStateIsDrawnInIt_data();
@@ -547,6 +549,39 @@ void ChartTest::pictureIsKeptPastTheLog()
     chart.ClearChart();
     chart.DrawBox(20, 60, 40, 70, 4, 8);
     QCOMPARE(chart.LoggedOperations(), std::size_t(1));
+}
+
+void ChartTest::hiddenSurfaceGivesBackWhatItCanRedraw_data()
+{
+    QTest::addColumn<bool>("inDrawing");
+    QTest::addColumn<bool>("givenBack");
+    QTest::newRow("a logged picture: drawn again when shown") << false << true;
+    QTest::newRow("a drawing's picture: kept") << true << false;
+}
+
+// Hidden, a surface frees its image only when its log can draw it again; shown, it shows the same.
+void ChartTest::hiddenSurfaceGivesBackWhatItCanRedraw()
+{
+    QFETCH(bool, inDrawing);
+    QFETCH(bool, givenBack);
+    QWidget window;
+    window.resize(240, 160);
+    auto* chart = new Chart(&window);
+    Prepare(*chart);
+    window.show();
+    {
+        std::optional<canvas::DrawingScope> drawing;
+        if (inDrawing)
+            drawing.emplace();
+        chart->DrawBox(20, 60, 40, 70, 4, 8);
+        chart->DrawLine(150, 100, 170, 110);
+    }
+    const QImage before = chart->Picture().copy();
+    const qint64 key = chart->Picture().cacheKey();
+    window.hide();
+    window.show();
+    QCOMPARE(chart->Picture().cacheKey() != key, givenBack);
+    QCOMPARE(chart->Picture(), before);
 }
 
 // Screen updates are held to one a frame; what is drawn meanwhile is shown with the next one.
