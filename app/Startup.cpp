@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 
@@ -79,6 +80,11 @@ void InitApplication()
     // stack and a heap of its own for the rest of the run; the program's images are a window's
     // size at most, which one thread converts in a millisecond.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    // Images of a window's size come and go (pictures given back by hidden windows, surfaces'
+    // pictures, the splash): each gets pages of its own, returned when it goes. By default the C
+    // library raises that bound to the largest block freed, and later images then stay in the
+    // heap's free space, counted as the program's for the rest of the run.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     ui::ApplyProgramLook();
     ui::FreeBackingStoresOfHiddenWindows();
     // Before anything runs the event loop: the accessibility bridge's filter, installed once a

@@ -9,8 +9,9 @@
 //   repaint a plain widget on the same display (at most 1.5 x). A step is what a script draws
 //   between two ticks. The first live run ranks every step; each play's costliest are measured
 //   again on their own (three times), and the heaviest of all of them is measured 21 times in
-//   every run, beside the repaint floor. The opening picture, drawn before a play's first tick, is
-//   shown beside it.
+//   every run, beside the repaint floor. The opening picture, drawn before a play's first tick,
+//   and the closing, drawn after its last (a question animation shows its question's text), are
+//   shown beside it: drawn once each, they are not paced steps.
 //
 // Usage: animation_bench [--only TEXT] [--live-only] [--no-load]
 //   --only TEXT   only the plays whose name contains TEXT
@@ -60,6 +61,7 @@ struct Result
     double spinWall = 0, spinCpu = 0;
     std::vector<StepCost> steps; // of the first live play
     IsolatedStep opening; // step 0: the picture drawn before the first tick
+    IsolatedStep closing; // the last: what is drawn after the last tick (a question's text)
     IsolatedStep heaviest; // the heaviest of the paced steps, by kRankRuns measurements
 };
 
@@ -180,11 +182,13 @@ IsolatedStep MeasureStep(const Play& play, std::size_t index, int runs)
     return { index, Median(totals), Median(draws), Median(repaints) };
 }
 
-// The paced step (any but the opening) that costs most by `cost` in the live play; 0 if none.
+// The paced step that costs most by `cost` in the live play; 0 if none. A paced step lies
+// between two ticks: neither the opening, drawn before the first, nor what the play draws after
+// its last (the closing).
 template <class Cost> std::size_t HeaviestPaced(const std::vector<StepCost>& steps, Cost cost)
 {
     std::size_t best = 0;
-    for (std::size_t i = 1; i < steps.size(); ++i) {
+    for (std::size_t i = 1; i + 1 < steps.size(); ++i) {
         if (best == 0 || cost(steps[i]) > cost(steps[best]))
             best = i;
     }
@@ -208,6 +212,8 @@ std::vector<std::size_t> Candidates(const std::vector<StepCost>& steps)
 void MeasureSteps(Result& r)
 {
     r.opening = MeasureStep(r.play, 0, kOpeningRuns);
+    if (r.steps.size() > 1)
+        r.closing = MeasureStep(r.play, r.steps.size() - 1, kOpeningRuns);
     for (std::size_t index : Candidates(r.steps)) {
         const IsolatedStep step = MeasureStep(r.play, index, kRankRuns);
         if (step.median > r.heaviest.median)
@@ -260,12 +266,12 @@ void LogHeaviest(const Result& r)
 {
     const StepCost& live = r.steps[r.heaviest.index];
     std::fprintf(stderr,
-        "step  %-34s opening %.3f ms (draw %.3f + repaint %.3f); heaviest #%zu %.3f ms "
-        "(draw %.3f + repaint %.3f; live %.3f + %.3f)\n",
+        "step  %-34s opening %.3f ms (draw %.3f + repaint %.3f); closing #%zu %.3f ms; heaviest "
+        "#%zu %.3f ms (draw %.3f + repaint %.3f; live %.3f + %.3f)\n",
         r.play.name.c_str(), r.opening.median * 1e3, r.opening.drawMedian * 1e3,
-        r.opening.repaintMedian * 1e3, r.heaviest.index, r.heaviest.median * 1e3,
-        r.heaviest.drawMedian * 1e3, r.heaviest.repaintMedian * 1e3, live.draw * 1e3,
-        live.repaint * 1e3);
+        r.opening.repaintMedian * 1e3, r.closing.index, r.closing.median * 1e3, r.heaviest.index,
+        r.heaviest.median * 1e3, r.heaviest.drawMedian * 1e3, r.heaviest.repaintMedian * 1e3,
+        live.draw * 1e3, live.repaint * 1e3);
 }
 
 bool TimingRows(const std::vector<Result>& results, bool spin, const Loads& loads)
@@ -342,6 +348,9 @@ bool StepRows(const std::vector<Result>& results)
         = [](const Result& a, const Result& b) { return a.opening.median < b.opening.median; };
     const Result& heaviest = *std::max_element(results.begin(), results.end(), byHeaviest);
     const Result& opening = *std::max_element(results.begin(), results.end(), byOpening);
+    const auto byClosing
+        = [](const Result& a, const Result& b) { return a.closing.median < b.closing.median; };
+    const Result& closing = *std::max_element(results.begin(), results.end(), byClosing);
     std::vector<double> steps, draws, repaints, floors, ratios;
     Loads loads;
     for (int run = 0; run < Runs(); ++run) {
@@ -369,6 +378,9 @@ bool StepRows(const std::vector<Result>& results)
         Worst(ratios) <= kStepGoalOverFloor, loads.Text());
     ReferenceRow("opening picture, before the first tick (heaviest: " + opening.play.name + ")",
         Parts(opening.opening, kOpeningRuns), "no goal: drawn once, not paced");
+    ReferenceRow("closing, after the last tick (heaviest: " + closing.play.name + ", step "
+            + std::to_string(closing.closing.index) + ")",
+        Parts(closing.closing, kOpeningRuns), "no goal: drawn once, not paced");
     return met;
 }
 
