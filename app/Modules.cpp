@@ -39,9 +39,11 @@ void* LoadModule(const char* name)
     // Beside the executable (the build tree), else where the package puts modules beside its
     // bin folder; never on the library path or in the current folder.
     const std::string program = ProgramFolder();
-    if (program.empty() || program.front() != '/')
-        return nullptr;
     for (const std::string& folder : { program, program + "/../" OKS7_MODULE_DIR }) {
+        if (program.empty() || program.front() != '/') {
+            why = "папка программы неизвестна";
+            break;
+        }
         const std::string path = folder + '/' + file;
         if (::access(path.c_str(), F_OK) != 0)
             continue;
