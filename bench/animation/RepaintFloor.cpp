@@ -39,9 +39,17 @@ double RepaintFloorSeconds()
     std::vector<double> repaints;
     App().Watch(plain);
     App().Record(&repaints);
-    for (int x = 100; x < 500; ++x) {
-        plain->update(x, 40, 39, 25);
-        pacer.WaitNextTick();
+    // A repaint after a frame's sleep costs more than one after a tick's (measured: 0.25-0.33
+    // against 0.14 ms here), so the floor keeps the surfaces' rhythm: the frames fall in ticks
+    // 3 or 4 apart, each shows the box's old and new places of its ticks.
+    constexpr int kFrames = 2000 / canvas::kFrameMs;
+    int x = 60;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        const int ticks = frame * canvas::kFrameMs / canvas::kTickMs
+            - (frame - 1) * canvas::kFrameMs / canvas::kTickMs;
+        plain->update(x - 1, 40, 39 + ticks, 25);
+        x += ticks;
+        pacer.WaitTicks(ticks);
     }
     App().Record(nullptr);
     App().Watch(nullptr);

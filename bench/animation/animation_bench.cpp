@@ -6,7 +6,8 @@
 // - processor cost: processor time over wall time during those plays (at most 0.03), beside the
 //   same plays with a spin-wait pacer (about 1.0);
 // - one step: the heaviest step of any play, draw plus the window's repaint, over what Qt takes to
-//   repaint a plain widget on the same display (at most 1.5 x). A step is what a script draws
+//   repaint a plain widget on the same display, a box moved as a surface shows it: once a frame
+//   (at most 1.5 x). A step is what a script draws
 //   between two ticks. The first live run ranks every step; each play's costliest are measured
 //   again on their own (three times), and the heaviest of all of them is measured 21 times in
 //   every run, beside the repaint floor. The opening picture, drawn before a play's first tick,
@@ -371,7 +372,7 @@ bool StepRows(const std::vector<Result>& results)
         Spread(steps, "%.3f ms") + " (draw " + Spread(draws, "%.3f") + " + repaint "
             + Spread(repaints, "%.3f") + ")",
         "draw plus the window's repaint", loads.Text());
-    ReferenceRow("window repaint floor: a plain Qt widget, small region, the same",
+    ReferenceRow("window repaint floor: a plain Qt widget, a box moved at the frame rate, the same",
         Spread(floors, "%.3f ms"), "what Qt takes on this display", loads.Text());
     const bool met = Row("heaviest step over the repaint floor, min / median / max of " + runs,
         Spread(ratios, "%.2f x"), Format("at most %.1f x in every run", kStepGoalOverFloor),
