@@ -20,8 +20,7 @@ Session::Session(QObject* parent)
     Run().ClearAttempt();
 }
 
-void Session::Wire(
-    TFormHello& hello, TFormMenu& menu, TFormOzenka& ozenka, TFormTest2& test, TFormAbout& about)
+void Session::Wire(TFormHello& hello, TFormMenu& menu, TFormOzenka& ozenka, TFormTest2& test)
 {
     WireTest(test, ozenka, menu);
 
@@ -55,7 +54,7 @@ void Session::Wire(
         test.ShowModal();
     });
     connect(&menu, &TFormMenu::resultRequested, this, [&ozenka] { ozenka.ShowModal(); });
-    connect(&menu, &TFormMenu::aboutRequested, this, [&about] { about.ShowModal(); });
+    connect(&menu, &TFormMenu::aboutRequested, this, [] { AboutWindow().ShowModal(); });
 }
 
 void Session::WireTest(TFormTest2& test, TFormOzenka& ozenka, QWidget& theory)

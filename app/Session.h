@@ -3,7 +3,6 @@
 #include <QObject>
 
 class QWidget;
-class TFormAbout;
 class TFormHello;
 class TFormMenu;
 class TFormOzenka;
@@ -19,8 +18,7 @@ public:
     explicit Session(QObject* parent = nullptr);
 
     // The whole window set, as start-up builds it.
-    void Wire(TFormHello& hello, TFormMenu& menu, TFormOzenka& ozenka, TFormTest2& test,
-        TFormAbout& about);
+    void Wire(TFormHello& hello, TFormMenu& menu, TFormOzenka& ozenka, TFormTest2& test);
     // The test and result windows over a theory window: what Wire does for them, and all that the
     // window tests build.
     void WireTest(TFormTest2& test, TFormOzenka& ozenka, QWidget& theory);

@@ -101,7 +101,6 @@ void CreateWindowSet(bool withSplash)
         Keep(set.menu, FormMenu);
         Keep(set.ozenka, FormOzenka);
         Keep(set.test2, FormTest2);
-        Keep(set.about, FormAbout);
     };
     std::unique_ptr<TFormZast> splash;
     if (withSplash) {
@@ -130,7 +129,15 @@ void CreateWindowSet(bool withSplash)
     } else {
         buildTheRest();
     }
-    set.session->Wire(*FormHello, *FormMenu, *FormOzenka, *FormTest2, *FormAbout);
+    set.session->Wire(*FormHello, *FormMenu, *FormOzenka, *FormTest2);
+}
+
+TFormAbout& AboutWindow()
+{
+    WindowSet& set = Windows();
+    if (!set.about)
+        Keep(set.about, FormAbout);
+    return *set.about;
 }
 
 void DestroyWindowSet()

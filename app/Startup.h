@@ -5,10 +5,16 @@ class QApplication;
 // Application title, fonts and look: the first step of start-up.
 void InitApplication();
 
+class TFormAbout;
+
 // Builds the window set in start-up order: splash (when asked), FormHello (which holds the
-// splash), then FormMenu, FormOzenka, FormTest2, FormAbout, these while the splash is held (the
-// test window's clock then starts when the hold ends). The windows stay hidden.
+// splash), then FormMenu, FormOzenka, FormTest2, these while the splash is held (the test
+// window's clock then starts when the hold ends). The windows stay hidden.
 void CreateWindowSet(bool withSplash);
+
+// The about window (FormAbout), built when first asked for: most runs never open it, and its
+// fonts and picture would be kept for nothing. Destroyed with the set.
+TFormAbout& AboutWindow();
 
 // Destroys every window of the set, last created first.
 void DestroyWindowSet();

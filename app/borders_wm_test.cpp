@@ -104,7 +104,7 @@ QStringList AllowedActions(QWidget* w)
 
 QWidget* WindowNamed(const QString& name)
 {
-    QWidget* const windows[] = { FormHello, FormMenu, FormOzenka, FormTest2, FormAbout };
+    QWidget* const windows[] = { FormHello, FormMenu, FormOzenka, FormTest2, &AboutWindow() };
     for (QWidget* w : windows) {
         if (w && w->objectName() == name)
             return w;

@@ -161,7 +161,7 @@ bool ShowsText(const QWidget* w)
 
 std::array<QWidget*, 5> Windows()
 {
-    return { FormHello, FormMenu, FormTest2, FormOzenka, FormAbout };
+    return { FormHello, FormMenu, FormTest2, FormOzenka, &AboutWindow() };
 }
 
 QWidget* Window(const QString& name)

@@ -296,10 +296,11 @@ void ScreensTest::everythingShowsAtTheSmallestSize()
 // fixed window.
 void ScreensTest::aboutTextsLieInsideTheWindow()
 {
-    const QList<QLabel*> labels = FormAbout->findChildren<QLabel*>();
+    TFormAbout& about = AboutWindow();
+    const QList<QLabel*> labels = about.findChildren<QLabel*>();
     QCOMPARE(labels.size(), 6);
     for (QLabel* label : labels)
-        QVERIFY2(FormAbout->rect().contains(label->geometry()), qPrintable(label->objectName()));
+        QVERIFY2(about.rect().contains(label->geometry()), qPrintable(label->objectName()));
 }
 
 QTEST_MAIN(ScreensTest)

@@ -114,7 +114,8 @@ void WindowsTest::splashIsShownWhileTheLabWindowIsBuilt()
     QVERIFY(!FormZast);
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY(w->objectName() != QStringLiteral("FormZast"));
-    QVERIFY(FormMenu && FormOzenka && FormTest2 && FormAbout);
+    QVERIFY(FormMenu && FormOzenka && FormTest2);
+    QVERIFY2(!FormAbout, "the about window is built when first opened");
     // The test window's clock starts when the hold is over, not during it: a tick in the hold
     // would advance the question chooser.
     QVERIFY(FormTest2->Timer1->isActive());
@@ -185,6 +186,8 @@ void WindowsTest::windowSet()
     QFETCH(QSize, client);
     QFETCH(QString, caption);
     QFETCH(QColor, color);
+    if (name == QStringLiteral("FormAbout"))
+        AboutWindow();
     QWidget* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == name)

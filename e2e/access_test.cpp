@@ -246,7 +246,7 @@ void AccessTest::pressReturnsBeforeTheWindowItOpens()
     QFETCH(QString, window);
     canvas::ScopedPacer<> pacer;
     InTheory(2, [&] {
-        QWidget* opened = Window(window);
+        QWidget* opened = window == QStringLiteral("FormAbout") ? &AboutWindow() : Window(window);
         bool seen = false;
         When([opened] { return opened->isVisible(); },
             [&seen, opened] {
@@ -322,7 +322,7 @@ void AccessTest::pressOnWhatNoClickCouldReachDoesNothing()
         });
         // "Тест !" under the about window.
         bool testShown = false;
-        When([] { return FormAbout->isVisible(); },
+        When([] { return FormAbout && FormAbout->isVisible(); },
             [&testShown] {
                 Access(FormMenu->ToolButton2)
                     ->actionInterface()

@@ -130,7 +130,7 @@ void ClosingTest::duringTheSplash()
             splashClosed = true;
         },
         10000);
-    When([] { return FormHello && FormHello->isVisible() && FormAbout; },
+    When([] { return FormHello && FormHello->isVisible() && FormTest2; },
         [&] {
             helloShown = !FormZast;
             FormHello->close();
@@ -325,7 +325,7 @@ void ClosingTest::smallWindows()
     QFETCH(QString, button);
     QFETCH(QString, window);
     InTheory(3, [&] {
-        QWidget* w = window == "FormOzenka" ? static_cast<QWidget*>(FormOzenka) : FormAbout;
+        QWidget* w = window == "FormOzenka" ? static_cast<QWidget*>(FormOzenka) : &AboutWindow();
         bool stayed = false;
         WhileOpen(Control(FormMenu, button.toLatin1().constData()), w, [&] {
             QTest::keyClick(w, Qt::Key_Escape);

@@ -113,7 +113,8 @@ void KeysTest::toolBarKeysOpenTheirWindows()
     QFETCH(QString, window);
     canvas::ScopedPacer<> pacer;
     InTheory(2, [&] {
-        QPointer<QWidget> opened = Window(window);
+        QPointer<QWidget> opened
+            = window == QStringLiteral("FormAbout") ? &AboutWindow() : Window(window);
         bool seen = false;
         When([opened] { return opened && opened->isVisible(); },
             [&seen, opened] {

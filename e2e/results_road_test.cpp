@@ -235,7 +235,7 @@ void ResultsRoadTest::Walk(int lab, const std::function<void()>& beforeLastAnswe
 {
     canvas::ScopedPacer<testsupport::WaitHookPacer> pacer;
     ResetProgramEnded();
-    When([] { return FormHello && FormHello->isActiveWindow() && FormAbout && !FormZast; },
+    When([] { return FormHello && FormHello->isActiveWindow() && FormTest2 && !FormZast; },
         [=, this] {
             Click(
                 Control(FormHello, QByteArray("BitBtnLab" + QByteArray::number(lab)).constData()));

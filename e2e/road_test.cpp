@@ -133,7 +133,7 @@ void RoadTest::typicalRoad()
         [this] {
             if (FormZast && FormZast->isVisible())
                 m_seen.splash = true;
-            return FormHello && FormHello->isActiveWindow() && FormAbout && !FormZast;
+            return FormHello && FormHello->isActiveWindow() && FormTest2 && !FormZast;
         },
         [this, lab] {
             m_seen.labWindow = true;

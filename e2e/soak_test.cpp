@@ -452,7 +452,7 @@ void SoakTest::Session(int session, int runs)
         When([] { return FormZast && FormZast->isVisible(); }, [] { FormZast->close(); }, 3000);
     }
     CreateWindowSet(splash);
-    Check(FormHello && FormMenu && FormOzenka && FormTest2 && FormAbout && !FormZast,
+    Check(FormHello && FormMenu && FormOzenka && FormTest2 && !FormAbout && !FormZast,
         QStringLiteral("the window set is built"));
     FormHello->show();
     if (!QTest::qWaitForWindowActive(FormHello))
@@ -542,7 +542,7 @@ void SoakTest::BeforeTest(Rng& rng)
         Check(FormMenu->isVisible(), QStringLiteral("the theory window is back after the result"));
     }
     if (rng.Chance(0.03)) {
-        WhileOpen(FormMenu->ToolButton4, FormAbout, [] { FormAbout->close(); });
+        WhileOpen(FormMenu->ToolButton4, &AboutWindow(), [] { FormAbout->close(); });
         Check(FormMenu->isVisible(), QStringLiteral("the theory window is back after about"));
     }
 }
