@@ -2,6 +2,7 @@
 
 #include "Access.h"
 #include "Colors.h"
+#include "FewColours.h"
 #include "Fonts.h"
 #include "TextWidth.h"
 
@@ -75,9 +76,11 @@ Picture::Picture(QWidget* parent, const QString& resource, Mode mode)
         m_valid = m_naturalSize.isValid();
         return;
     }
-    m_renderer = std::make_unique<QSvgRenderer>(resource);
-    m_valid = m_renderer->isValid();
-    m_naturalSize = m_renderer->defaultSize();
+    // Only the size is kept: the parsed picture is read again when it is first painted, which
+    // a window's pictures may never be (a result window a student does not open).
+    const QSvgRenderer renderer(resource);
+    m_valid = renderer.isValid();
+    m_naturalSize = renderer.defaultSize();
 }
 
 Picture::~Picture() = default;
@@ -133,36 +136,42 @@ void Picture::paintEvent(QPaintEvent*)
     const bool natural = m_mode == Natural || size() == m_naturalSize;
     if (ratio == 1 && natural && !m_prerendered.isEmpty() && m_rendered.size() != deviceSize) {
         const QImage image = PngReader(m_prerendered)->read();
-        m_rendered = QPixmap(deviceSize);
+        m_rendered = QImage(deviceSize, QImage::Format_ARGB32_Premultiplied);
         m_rendered.fill(Qt::transparent);
         QPainter(&m_rendered)
             .drawImage(
                 QPoint((width() - image.width()) / 2, (height() - image.height()) / 2), image);
     }
     if (m_rendered.size() != deviceSize || m_rendered.devicePixelRatio() != ratio) {
-        if (!m_renderer)
-            m_renderer = std::make_unique<QSvgRenderer>(m_resource);
-        m_rendered = QPixmap(deviceSize);
-        m_rendered.setDevicePixelRatio(ratio);
-        m_rendered.fill(Qt::transparent);
-        QPainter render(&m_rendered);
-        if (m_mode == Stretched) {
-            m_renderer->render(&render, QRectF(rect()));
-        } else {
-            const QSize natural = NaturalSize();
-            const QPoint origin((width() - natural.width()) / 2, (height() - natural.height()) / 2);
-            m_renderer->render(&render, QRectF(QRect(origin, natural)));
+        QSvgRenderer renderer(m_resource);
+        QImage image(deviceSize, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter render(&image);
+            if (m_mode == Stretched) {
+                renderer.render(&render, QRectF(rect()));
+            } else {
+                const QSize natural = NaturalSize();
+                const QPoint origin(
+                    (width() - natural.width()) / 2, (height() - natural.height()) / 2);
+                renderer.render(&render, QRectF(QRect(origin, natural)));
+            }
         }
-        m_renderer.reset();
+        // A window's backdrop is kept as long as the window shows: in few colours if it can be.
+        std::optional<QImage> few = InFewColours(image);
+        m_rendered = few ? *std::move(few) : std::move(image);
     }
-    QPainter p(this);
-    p.drawPixmap(0, 0, m_rendered);
+    QPainter(this).drawImage(0, 0, m_rendered);
 }
 
 void Picture::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_rendered = QPixmap(); // a hidden window keeps no copy
+    // A hidden window keeps no copy of a window's size; one in few colours, a quarter of that, is
+    // kept: rendered again, it would need the full size for a while each time it is shown.
+    if (m_rendered.format() != QImage::Format_Indexed8)
+        m_rendered = QImage();
 }
 
 void SetTextColor(QWidget* w, quint32 bgr)

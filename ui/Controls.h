@@ -11,7 +11,6 @@
 #include <utility>
 
 class QLineEdit;
-class QSvgRenderer;
 
 namespace ui {
 
@@ -56,11 +55,10 @@ private:
     void ReadTexts() const;
 
     QString m_prerendered; // the picture rendered at build time, if it was
-    std::unique_ptr<QSvgRenderer> m_renderer; // until rendered (see paintEvent)
     bool m_valid = false;
     QSize m_naturalSize;
     mutable std::optional<std::pair<QString, QString>> m_texts; // title and description
-    QPixmap m_rendered; // the picture at the control's size and pixel ratio
+    QImage m_rendered; // the picture at the control's size and pixel ratio, maybe in few colours
 };
 
 enum LabelFlag : unsigned {

@@ -1,5 +1,6 @@
 #include "ui/Colors.h"
 #include "ui/Controls.h"
+#include "ui/FewColours.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
 #include "ui/HiddenWindows.h"
@@ -31,6 +32,8 @@ private slots:
     void autoSizedLabelFollowsItsText();
     void escapeDoesNotCloseAWindow();
     void pictureFollowsItsSize();
+    void fewColours_data();
+    void fewColours();
     void hiddenWindowsGiveBackTheirStore();
     void coveredControlsAreDisabled();
 };
@@ -179,11 +182,78 @@ void UiTest::pictureFollowsItsSize()
     picture->resize(80, 20);
     QCOMPARE(colourAt(30), QColor(Qt::red));
     QCOMPARE(colourAt(70), QColor(Qt::blue));
-    // Hidden, the window keeps no rendering; shown again, the picture is read and drawn again.
+    // Hidden and shown again, the window shows the picture as before.
     window.hide();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(colourAt(70), QColor(Qt::blue));
+}
+
+namespace {
+
+// An image of `common` colours, each on a run of 10 pixels, then `rare` colours one pixel each,
+// every one `offset` levels of blue away from a common colour (past the 256th, up to 3 levels of
+// red as well).
+QImage Colours(int common, int rare, int offset, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(100, (common * 10 + rare + 99) / 100, format);
+    image.fill(QColor(0, 0, 0));
+    int n = 0;
+    const auto put = [&](QColor c) { image.setPixelColor(n % 100, n / 100, c), ++n; };
+    for (int k = 0; k < common; ++k) {
+        for (int i = 0; i < 10; ++i)
+            put(QColor(k % 16 * 16, k / 16 * 16, 100));
+    }
+    for (int k = 0; k < rare; ++k)
+        put(QColor(k % 16 * 16 + k / 256, k / 16 % 16 * 16, 100 + offset));
+    return image;
+}
+
+int LargestChannelError(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            largest = std::max({ largest, std::abs(p.red() - q.red()),
+                std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue()) });
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+void UiTest::fewColours_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<bool>("few"); // kept in 8 bits
+    QTest::addColumn<int>("error"); // the largest change of a channel, when kept so
+    QTest::newRow("two colours") << Colours(1, 0, 0) << true << 0;
+    QTest::newRow("256 colours") << Colours(255, 0, 0) << true << 0;
+    QTest::newRow("rarer colours 4 levels off") << Colours(256, 40, 4) << true << 4;
+    QTest::newRow("a rarer colour 5 levels off") << Colours(256, 1, 5) << false << 0;
+    QTest::newRow("more colours than worth counting") << Colours(256, 1000, 1) << false << 0;
+    QImage clear = Colours(2, 0, 0, QImage::Format_ARGB32_Premultiplied);
+    clear.setPixelColor(0, 0, Qt::transparent);
+    QTest::newRow("a transparent pixel") << clear << false << 0;
+}
+
+// A picture of few colours is kept in 8 bits a pixel and shows (almost) as rendered.
+void UiTest::fewColours()
+{
+    QFETCH(QImage, image);
+    QFETCH(bool, few);
+    QFETCH(int, error);
+    const std::optional<QImage> kept = ui::InFewColours(image);
+    QCOMPARE(kept.has_value(), few);
+    if (!kept)
+        return;
+    QCOMPARE(kept->format(), QImage::Format_Indexed8);
+    QCOMPARE(kept->size(), image.size());
+    QCOMPARE(LargestChannelError(*kept, image), error);
+    // The commonest colour stays exact.
+    QCOMPARE(kept->pixelColor(0, 0), image.pixelColor(0, 0));
 }
 
 // A hidden window keeps no image of its size; shown again it is painted whole into a new one.
