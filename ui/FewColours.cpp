@@ -71,8 +71,10 @@ std::optional<QImage> InFewColours(const QImage& image, int maxError)
             palette.append(colour);
             continue;
         }
-        const auto nearest = std::min_element(palette.cbegin(), palette.cend(),
-            [colour](QRgb a, QRgb b) { return ChannelDistance(colour, a) < ChannelDistance(colour, b); });
+        const auto nearest
+            = std::min_element(palette.cbegin(), palette.cend(), [colour](QRgb a, QRgb b) {
+                  return ChannelDistance(colour, a) < ChannelDistance(colour, b);
+              });
         if (ChannelDistance(colour, *nearest) > maxError)
             return std::nullopt;
         index.insert(colour, uchar(nearest - palette.cbegin()));
