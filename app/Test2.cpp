@@ -278,6 +278,8 @@ TFormTest2::TFormTest2(QWidget* parent)
     ui::BuildWindow(this, kDesign);
     const auto label = [this](const char* name) { return ui::Control<QLabel>(this, name); };
     Image1 = ui::Control<ui::Picture>(this, "Image1");
+    // The window comes back for every test of the lab.
+    Image1->SetKeptWhileHidden(true);
     Bevel1 = ui::Control<ui::Bevel>(this, "Bevel1");
     Bevel2 = ui::Control<ui::Bevel>(this, "Bevel2");
     Label1 = label("Label1");

@@ -168,9 +168,8 @@ void Picture::paintEvent(QPaintEvent*)
 void Picture::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    // A hidden window keeps no copy of a window's size; one in few colours, a quarter of that, is
-    // kept: rendered again, it would need the full size for a while each time it is shown.
-    if (m_rendered.format() != QImage::Format_Indexed8)
+    // A hidden window keeps no copy of a window's size (see SetKeptWhileHidden).
+    if (!m_keptWhileHidden || m_rendered.format() != QImage::Format_Indexed8)
         m_rendered = QImage();
 }
 

@@ -44,6 +44,10 @@ public:
     // The picture's own <title> and <desc>: what it shows, for a screen reader.
     QString Title() const;
     QString Description() const;
+    // For a window shown again and again: its rendering, if in few colours (a quarter of the
+    // window's size), is kept while hidden, since rendering it again needs the full size for a
+    // while. Other windows' pictures keep no rendering while hidden.
+    void SetKeptWhileHidden(bool kept) { m_keptWhileHidden = kept; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,6 +60,7 @@ private:
 
     QString m_prerendered; // the picture rendered at build time, if it was
     bool m_valid = false;
+    bool m_keptWhileHidden = false;
     QSize m_naturalSize;
     mutable std::optional<std::pair<QString, QString>> m_texts; // title and description
     QImage m_rendered; // the picture at the control's size and pixel ratio, maybe in few colours

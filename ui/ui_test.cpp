@@ -31,6 +31,7 @@ private slots:
     void outerSizeLeavesClientArea();
     void autoSizedLabelFollowsItsText();
     void escapeDoesNotCloseAWindow();
+    void pictureFollowsItsSize_data();
     void pictureFollowsItsSize();
     void fewColours_data();
     void fewColours();
@@ -160,8 +161,16 @@ void UiTest::escapeDoesNotCloseAWindow()
 
 // A picture is rendered once for its size and copied after that (the parsed picture is not kept);
 // at a new size it is read and rendered anew, stretched to the new bounds.
+void UiTest::pictureFollowsItsSize_data()
+{
+    QTest::addColumn<bool>("kept"); // its rendering kept while hidden
+    QTest::newRow("given back while hidden") << false;
+    QTest::newRow("kept while hidden") << true;
+}
+
 void UiTest::pictureFollowsItsSize()
 {
+    QFETCH(bool, kept);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("halves.svg"));
     QFile svg(path);
@@ -173,6 +182,7 @@ void UiTest::pictureFollowsItsSize()
     QWidget window;
     window.resize(100, 40);
     auto* picture = new ui::Picture(&window, path);
+    picture->SetKeptWhileHidden(kept);
     picture->setGeometry(0, 0, 40, 20);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -182,11 +192,18 @@ void UiTest::pictureFollowsItsSize()
     picture->resize(80, 20);
     QCOMPARE(colourAt(30), QColor(Qt::red));
     QCOMPARE(colourAt(70), QColor(Qt::blue));
-    // Hidden and shown again, the window shows the picture as before.
+    // Shown again, the picture is drawn as before, from what was kept or read again.
     window.hide();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(colourAt(70), QColor(Qt::blue));
+    // Resized while hidden, it is rendered again at its new size.
+    window.hide();
+    picture->resize(60, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(colourAt(20), QColor(Qt::red));
+    QCOMPARE(colourAt(50), QColor(Qt::blue));
 }
 
 namespace {
