@@ -14,6 +14,7 @@
 #include <QSvgRenderer>
 #include <QValidator>
 #include <QXmlStreamReader>
+#include <memory>
 
 namespace ui {
 
@@ -82,8 +83,6 @@ Picture::Picture(QWidget* parent, const QString& resource, Mode mode)
     m_valid = renderer.isValid();
     m_naturalSize = renderer.defaultSize();
 }
-
-Picture::~Picture() = default;
 
 QSize Picture::NaturalSize() const
 {

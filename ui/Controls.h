@@ -2,11 +2,10 @@
 
 #include "Anchors.h"
 
+#include <QImage>
 #include <QLabel>
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -37,7 +36,6 @@ class Picture : public QWidget
 public:
     enum Mode { Stretched, Natural };
     Picture(QWidget* parent, const QString& resource, Mode mode = Stretched);
-    ~Picture() override;
 
     QSize NaturalSize() const;
     QString Resource() const { return m_resource; }

@@ -7,12 +7,12 @@
 //   same plays with a spin-wait pacer (about 1.0);
 // - one step: the heaviest step of any play, draw plus the window's repaint, over what Qt takes to
 //   repaint a plain widget on the same display, a box moved as a surface shows it: once a frame
-//   (at most 1.5 x). A step is what a script draws
-//   between two ticks. The first live run ranks every step; each play's costliest are measured
-//   again on their own (three times), and the heaviest of all of them is measured 21 times in
-//   every run, beside the repaint floor. The opening picture, drawn before a play's first tick,
-//   and the closing, drawn after its last (a question animation shows its question's text), are
-//   shown beside it: drawn once each, they are not paced steps.
+//   (at most 1.5 x). A step is what a script draws between two ticks. The first live run ranks
+//   every step; each play's costliest are measured again on their own (three times), and the
+//   heaviest of all of them is measured 21 times in every run, beside the repaint floor. The
+//   opening picture, drawn before a play's first tick, and the closing, drawn after its last (a
+//   question animation shows its question's text), are shown beside it: drawn once each, they are
+//   not paced steps.
 //
 // Usage: animation_bench [--only TEXT] [--live-only] [--no-load]
 //   --only TEXT   only the plays whose name contains TEXT
