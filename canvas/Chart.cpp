@@ -166,7 +166,6 @@ Chart::Chart(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     m_frame.setSingleShot(true);
-    m_frame.setInterval(kFrameMs);
     // Precise: the pacer sleeps until this frame, and a coarse timer may fire before it.
     m_frame.setTimerType(Qt::PreciseTimer);
     connect(&m_frame, &QTimer::timeout, this, [this] {
@@ -188,8 +187,11 @@ Chart::~Chart()
 
 void Chart::StartFrame()
 {
-    m_frame.start();
-    SetFrameDue(this, ui::TickCount() + kFrameMs);
+    // On the tick grid, like the pacer's deadlines (see kFrameMs).
+    const quint32 now = ui::TickCount();
+    const quint32 due = now - now % kTickMs + kFrameMs;
+    m_frame.start(int(due - now));
+    SetFrameDue(this, due);
 }
 
 void Chart::SetBackdrop(const ChartBackdrop& backdrop)

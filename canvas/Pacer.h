@@ -11,8 +11,11 @@ namespace canvas {
 
 // Drawings are paced on the tick t = milliseconds div 5.
 inline constexpr int kTickMs = 5;
-// A drawing surface shows its changes at most once a frame.
-inline constexpr int kFrameMs = 16;
+// A drawing surface shows its changes at most once a frame, every third tick. Frames fall on tick
+// boundaries, where waits end, so a wait that sleeps on to the next frame ends at most two ticks
+// past its deadline: the last wait of a play, which nothing catches up, lengthens it by 10 ms at
+// most.
+inline constexpr int kFrameMs = 3 * kTickMs;
 
 // How long, in milliseconds from startMs, a wait of `ticks` whole ticks lasts: until t has grown
 // by `ticks`, so between 5 * (ticks - 1) and 5 * ticks ms; 0 for ticks <= 0.

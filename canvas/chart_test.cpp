@@ -1,7 +1,9 @@
 #include "canvas/Chart.h"
 #include "canvas/Drawing.h"
+#include "canvas/Pacer.h"
 #include "canvas/Projection.h"
 #include "ui/Fonts.h"
+#include "ui/TickCount.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -106,6 +108,7 @@ private slots:
     void hiddenSurfaceGivesBackWhatItCanRedraw();
     void everyChangeReachesTheScreen();
     void aStepIsShownByOneRepaint();
+    void framesFallOnTicks();
     void textAgainInAnotherStateIsDrawnInIt_data();
     void textAgainInAnotherStateIsDrawnInIt();
     void clickedOnLeftClickOnly();
@@ -638,6 +641,34 @@ void ChartTest::aStepIsShownByOneRepaint()
     QVERIFY(first.painted->contains(QRect(10, 10, 11, 11)));
     QVERIFY(first.painted->contains(QRect(150, 90, 11, 11)));
     QVERIFY(first.painted->contains(QPoint(100, 50)));
+}
+
+// Frames fall on tick boundaries, where the pacer's waits end: a wait that sleeps on to a frame
+// ends at most two ticks past its deadline, and a play's last wait does not lengthen it by a frame.
+void ChartTest::framesFallOnTicks()
+{
+    Chart chart;
+    Prepare(chart);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QTest::qWait(50); // a quiet frame
+    const auto onTheGrid = [](std::optional<quint32> due, quint32 from) {
+        return due && *due % canvas::kTickMs == 0 && qint32(*due - from) > 0
+            && qint32(*due - from) <= canvas::kFrameMs;
+    };
+    quint32 now = ui::TickCount();
+    chart.DrawBox(10, 20, 10, 20, 0, 0); // shown at once, the frame starts
+    const std::optional<quint32> first = canvas::FrameDue();
+    QVERIFY2(
+        onTheGrid(first, now), qPrintable(QString("%1 at %2").arg(first.value_or(0)).arg(now)));
+    QCoreApplication::processEvents(); // its repaint
+    chart.DrawBox(30, 40, 10, 20, 0, 0); // waits for the frame, which starts the next
+    while (canvas::FrameDue() == first) // the frame's timer is armed: it comes
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    now = ui::TickCount();
+    const std::optional<quint32> next = canvas::FrameDue();
+    QVERIFY2(onTheGrid(next, now - now % canvas::kTickMs),
+        qPrintable(QString("%1 after %2").arg(next.value_or(0)).arg(*first)));
 }
 
 // Texts are rendered once and copied after that; the same text in another font, brush or font

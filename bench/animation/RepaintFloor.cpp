@@ -40,8 +40,8 @@ double RepaintFloorSeconds()
     App().Watch(plain);
     App().Record(&repaints);
     // A repaint after a frame's sleep costs more than one after a tick's (measured: 0.25-0.33
-    // against 0.14 ms here), so the floor keeps the surfaces' rhythm: the frames fall in ticks
-    // 3 or 4 apart, each shows the box's old and new places of its ticks.
+    // against 0.14 ms here), so the floor keeps the surfaces' rhythm: one repaint a frame, which
+    // shows the box's old and new places of the frame's ticks.
     constexpr int kFrames = 2000 / canvas::kFrameMs;
     int x = 60;
     for (int frame = 1; frame <= kFrames; ++frame) {
