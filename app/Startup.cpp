@@ -97,7 +97,8 @@ void InitApplication()
 void CreateWindowSet(bool withSplash)
 {
     WindowSet& set = Windows();
-    const auto buildTheRest = [&set] {
+    const auto buildTheWindows = [&set] {
+        Keep(set.hello, FormHello);
         Keep(set.menu, FormMenu);
         Keep(set.ozenka, FormOzenka);
         Keep(set.test2, FormTest2);
@@ -109,14 +110,14 @@ void CreateWindowSet(bool withSplash)
         FormZast->ShowAndPaint();
     }
     set.session = std::make_unique<Session>();
-    Keep(set.hello, FormHello);
     if (splash) {
-        // The lab selection window's creation holds the splash. Meanwhile the other windows are
-        // built, so that it shows as soon as the hold ends, and its window-system window made.
-        // The test window's clock starts with the window and its ticks advance the question
-        // chooser, so it waits for the end of the hold, where the window would be made.
-        SplashHeldMs = HoldSplash([&buildTheRest] {
-            buildTheRest();
+        // The lab selection window's creation holds the splash. The hold waits for the clock, so
+        // the windows are built inside it, the lab selection window first, and its window-system
+        // window made: it shows as soon as the hold ends. The test window's clock starts with the
+        // window and its ticks advance the question chooser, so it waits for the end of the hold,
+        // where the window would be made.
+        SplashHeldMs = HoldSplash([&buildTheWindows] {
+            buildTheWindows();
             FormTest2->Timer1->stop();
             FormHello->CreateNativeWindow();
             // Painted once aside, so that its first paint on screen finds its pictures rendered
@@ -127,7 +128,7 @@ void CreateWindowSet(bool withSplash)
         splash.reset();
         FormTest2->Timer1->start();
     } else {
-        buildTheRest();
+        buildTheWindows();
     }
     set.session->Wire(*FormHello, *FormMenu, *FormOzenka, *FormTest2);
 }

@@ -16,10 +16,6 @@ public:
 
     // Shows the splash and returns once it is on screen and painted.
     void ShowAndPaint();
-
-    // What the program builds while the splash is held (windows that come after the lab
-    // selection window): the hold waits for the clock anyway, so they are ready when it ends.
-    std::function<void()> WhileHeld;
 };
 
 extern TFormZast* FormZast;
