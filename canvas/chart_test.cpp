@@ -652,12 +652,13 @@ void ChartTest::framesFallOnTicks()
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
     QTest::qWait(50); // a quiet frame
-    const auto onTheGrid = [](std::optional<quint32> due, quint32 from) {
-        return due && *due % canvas::kTickMs == 0 && qint32(*due - from) > 0
-            && qint32(*due - from) <= canvas::kFrameMs;
+    // Read just after the frame started: it is due on a boundary, at most a frame later.
+    const auto onTheGrid = [](std::optional<quint32> due, quint32 now) {
+        return due && *due % canvas::kTickMs == 0 && qint32(*due - now) > 0
+            && qint32(*due - now) <= canvas::kFrameMs;
     };
-    quint32 now = ui::TickCount();
     chart.DrawBox(10, 20, 10, 20, 0, 0); // shown at once, the frame starts
+    quint32 now = ui::TickCount();
     const std::optional<quint32> first = canvas::FrameDue();
     QVERIFY2(
         onTheGrid(first, now), qPrintable(QString("%1 at %2").arg(first.value_or(0)).arg(now)));
@@ -667,8 +668,8 @@ void ChartTest::framesFallOnTicks()
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     now = ui::TickCount();
     const std::optional<quint32> next = canvas::FrameDue();
-    QVERIFY2(onTheGrid(next, now - now % canvas::kTickMs),
-        qPrintable(QString("%1 after %2").arg(next.value_or(0)).arg(*first)));
+    QVERIFY2(
+        onTheGrid(next, now), qPrintable(QString("%1 after %2").arg(next.value_or(0)).arg(*first)));
 }
 
 // Texts are rendered once and copied after that; the same text in another font, brush or font
