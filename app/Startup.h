@@ -7,8 +7,8 @@ void InitApplication();
 
 class TFormAbout;
 
-// Builds the window set in start-up order: splash (when asked), FormHello (which holds the
-// splash), then FormMenu, FormOzenka, FormTest2, these while the splash is held (the test
+// Builds the window set in start-up order: splash (when asked), then FormHello (whose creation
+// holds the splash), FormMenu, FormOzenka, FormTest2, all while the splash is held (the test
 // window's clock then starts when the hold ends). The windows stay hidden.
 void CreateWindowSet(bool withSplash);
 

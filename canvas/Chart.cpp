@@ -189,7 +189,7 @@ void Chart::StartFrame()
 {
     // On the tick grid, like the pacer's deadlines (see kFrameMs).
     const quint32 now = ui::TickCount();
-    const quint32 due = now - now % kTickMs + kFrameMs;
+    const quint32 due = TickStartMs(now) + kFrameMs;
     m_frame.start(int(due - now));
     SetFrameDue(this, due);
 }

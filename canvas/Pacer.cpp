@@ -94,7 +94,7 @@ void LivePacer::WaitTicks(int n)
     const qint32 lag = Ahead(m_startMs + m_scheduledMs, now);
     if (drawing == 0 || drawing != m_drawing || lag > qint32(kMaxLagMs)) {
         m_drawing = drawing;
-        m_startMs = now - now % kTickMs; // the tick the schedule starts in
+        m_startMs = TickStartMs(now); // the tick the schedule starts in
         m_scheduledMs = 0;
     }
     m_scheduledMs += quint32(n) * kTickMs;

@@ -17,6 +17,13 @@ inline constexpr int kTickMs = 5;
 // most.
 inline constexpr int kFrameMs = 3 * kTickMs;
 
+// The boundary of the tick that `ms` falls in: the grid the waits' deadlines and the surfaces'
+// frames share.
+inline constexpr quint32 TickStartMs(quint32 ms)
+{
+    return ms - ms % kTickMs;
+}
+
 // How long, in milliseconds from startMs, a wait of `ticks` whole ticks lasts: until t has grown
 // by `ticks`, so between 5 * (ticks - 1) and 5 * ticks ms; 0 for ticks <= 0.
 quint32 WaitLengthMs(quint32 startMs, int ticks);
