@@ -21,20 +21,21 @@ struct TeacherMode
     const char16_t* summary;
     bool drawsPictures; // drawn or played by the widgets' code: a GUI application, offscreen
     QList<QCommandLineOption> (*options)();
+    QStringList (*oneOf)(); // names of options that exclude each other (nullptr: none)
     int (*run)(const QString& value, const QCommandLineParser& parser);
 };
 
 const TeacherMode kModes[] = {
     { u"results", u"DIR", u"таблица результатов группы из папки DIR", false, ResultsOptions,
-        RunResultsCommand },
+        ResultsOneOf, RunResultsCommand },
     { u"export-moodle-xml", u"DIR",
         u"вопросы работ в Moodle XML с рисунками и анимациями: DIR/lab1.xml …", true, nullptr,
-        RunExportMoodleXml },
+        nullptr, RunExportMoodleXml },
     { u"export-gift", u"DIR", u"вопросы работ в GIFT, только текст: DIR/lab1.gift.txt …", false,
-        nullptr, RunExportGift },
+        nullptr, nullptr, RunExportGift },
     { u"export-pcap", u"DIR",
         u"сигнальные единицы каждой анимации, файл pcapng на анимацию: DIR/lab2-alignment.pcapng …",
-        true, nullptr, RunExportPcap },
+        true, nullptr, nullptr, RunExportPcap },
 };
 
 // Qt's own options that the student program passes to its application object.
@@ -72,9 +73,31 @@ QString Spelling(const QCommandLineOption& option)
     return s;
 }
 
+// Help lines fit a terminal of 80 columns; a longer text goes on at the indent.
+constexpr qsizetype kHelpWidth = 80;
+constexpr qsizetype kDescriptionColumn = 29;
+
+QString Wrapped(const QString& text, qsizetype first, qsizetype indent)
+{
+    QString out;
+    QString line;
+    qsizetype at = first;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && at + line.size() + 1 + word.size() > kHelpWidth) {
+            out += line + u'\n' + QString(indent, u' ');
+            line.clear();
+            at = indent;
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return out + line + u'\n';
+}
+
 QString HelpLine(const QString& spelling, const QString& description, int indent)
 {
-    return QString(indent, u' ') + spelling.leftJustified(28 - indent) + u' ' + description + u'\n';
+    const QString head
+        = QString(indent, u' ') + spelling.leftJustified(kDescriptionColumn - 1 - indent) + u' ';
+    return head + Wrapped(description, head.size(), kDescriptionColumn);
 }
 
 QList<QCommandLineOption> OptionsOf(const TeacherMode& mode)
@@ -87,13 +110,34 @@ QCommandLineOption ModeOption(const TeacherMode& mode)
     return QCommandLineOption(Text(mode.option), Text(mode.summary), Text(mode.valueName));
 }
 
+QString OptionUsage(const QCommandLineOption& o)
+{
+    return QStringLiteral("--%1%2").arg(
+        o.names().constLast(), o.valueName().isEmpty() ? QString() : u' ' + o.valueName());
+}
+
+// Options that exclude each other stand in one bracket: "[--csv | --xlsx FILE]".
 QString ModeUsage(const TeacherMode& mode)
 {
     QString usage = QStringLiteral("oks7 --%1 %2").arg(Text(mode.option), Text(mode.valueName));
-    for (const QCommandLineOption& o : OptionsOf(mode))
-        usage += QStringLiteral(" [--%1%2]")
-                     .arg(o.names().constLast(),
-                         o.valueName().isEmpty() ? QString() : u' ' + o.valueName());
+    const QStringList oneOf = mode.oneOf ? mode.oneOf() : QStringList {};
+    const QList<QCommandLineOption> options = OptionsOf(mode);
+    bool oneOfShown = false;
+    for (const QCommandLineOption& o : options) {
+        if (!oneOf.contains(o.names().constLast())) {
+            usage += QStringLiteral(" [%1]").arg(OptionUsage(o));
+            continue;
+        }
+        if (oneOfShown)
+            continue;
+        QStringList alternatives;
+        for (const QCommandLineOption& other : options) {
+            if (oneOf.contains(other.names().constLast()))
+                alternatives.append(OptionUsage(other));
+        }
+        usage += QStringLiteral(" [%1]").arg(alternatives.join(QStringLiteral(" | ")));
+        oneOfShown = true;
+    }
     return usage;
 }
 
@@ -277,16 +321,17 @@ QString CommandLineHelp(const QString& mode)
             help += HelpLine(Spelling(o), o.description(), 6);
     };
     if (const TeacherMode* m = FindMode(mode)) {
-        help += QStringLiteral("Использование: ") + ModeUsage(*m) + QStringLiteral("\n\n");
+        help += QStringLiteral("Использование:\n  ") + ModeUsage(*m) + QStringLiteral("\n\n");
         modeHelp(*m);
         return help;
     }
     help += QStringLiteral(
         "ОКС №7: лабораторные работы по звену сигнализации ОКС №7 (уровень 2).\n\n");
     help += CommandLineUsage();
-    help += QStringLiteral(
-        "\nБез параметров — программа для студента (нужен дисплей); она принимает "
-        "параметры Qt:\n");
+    help += u'\n'
+        + Wrapped(QStringLiteral(
+                      "Без параметров — программа для студента (нужен дисплей), с параметрами Qt:"),
+            0, 0);
     QString line;
     for (const QtOption& q : kQtOptions) {
         const QString option

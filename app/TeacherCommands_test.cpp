@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 
 // The command line of the real program, run from a shell with no display at all: help, version
 // and every wrong command line answered before any window or display is looked for.
@@ -14,7 +15,7 @@ using oks7test::Oks7;
 using oks7test::Run;
 
 const QStringList kUsage { "Использование:", "  oks7 [параметры Qt]",
-    "  oks7 --results DIR [--csv] [--xlsx FILE] [--questions] [--lab N] [--group G]",
+    "  oks7 --results DIR [--csv | --xlsx FILE] [--questions] [--lab N] [--group G]",
     "  oks7 --export-moodle-xml DIR", "  oks7 --export-gift DIR", "  oks7 --export-pcap DIR",
     "  oks7 --help | --version" };
 
@@ -39,17 +40,17 @@ private slots:
             << QStringList { "-platform", "xcb", "--help" } << everyMode;
         QTest::newRow("the results mode's help")
             << QStringList { "--results", "--help" }
-            << QStringList { "Использование: oks7 --results DIR", "--csv", "--xlsx FILE",
+            << QStringList { "Использование:\n  oks7 --results DIR", "--csv", "--xlsx FILE",
                    "--questions", "--lab N", "--group G" };
         QTest::newRow("help after the folder") << QStringList { "--results", ".",
-            "-h" } << QStringList { "Использование: oks7 --results DIR", "--group G" };
+            "-h" } << QStringList { "Использование:\n  oks7 --results DIR", "--group G" };
         QTest::newRow("the Moodle export's help")
             << QStringList { "--export-moodle-xml", "--help" }
-            << QStringList { "Использование: oks7 --export-moodle-xml DIR", "Moodle XML" };
+            << QStringList { "Использование:\n  oks7 --export-moodle-xml DIR", "Moodle XML" };
         QTest::newRow("the GIFT export's help") << QStringList { "--export-gift", "x",
-            "--help" } << QStringList { "Использование: oks7 --export-gift DIR", "GIFT" };
+            "--help" } << QStringList { "Использование:\n  oks7 --export-gift DIR", "GIFT" };
         QTest::newRow("the capture export's help") << QStringList { "--export-pcap",
-            "--help" } << QStringList { "Использование: oks7 --export-pcap DIR", "pcapng" };
+            "--help" } << QStringList { "Использование:\n  oks7 --export-pcap DIR", "pcapng" };
         QTest::newRow("--version")
             << QStringList { "--version" } << QStringList { "oks7 " OKS7_VERSION "\n" };
         QTest::newRow("-v") << QStringList { "-v" } << QStringList { "oks7 " OKS7_VERSION "\n" };
@@ -72,6 +73,57 @@ private slots:
         if (arguments.size() > 1 && arguments[0].startsWith("--"))
             QVERIFY2(!run.out.contains("--export-gift DIR") || arguments[0] == "--export-gift",
                 qPrintable(run.out));
+    }
+
+    // Every help fits a terminal of 80 columns, and its synopsis says --csv or --xlsx, not both.
+    void helpFits_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("synopsis");
+        const QString results
+            = "oks7 --results DIR [--csv | --xlsx FILE] [--questions] [--lab N] [--group G]";
+        QTest::newRow("--help") << QStringList { "--help" } << results;
+        QTest::newRow("the results mode's help")
+            << QStringList { "--results", "--help" } << results;
+        QTest::newRow("the Moodle export's help")
+            << QStringList { "--export-moodle-xml", "--help" } << "oks7 --export-moodle-xml DIR";
+        QTest::newRow("the GIFT export's help")
+            << QStringList { "--export-gift", "--help" } << "oks7 --export-gift DIR";
+        QTest::newRow("the capture export's help")
+            << QStringList { "--export-pcap", "--help" } << "oks7 --export-pcap DIR";
+    }
+    void helpFits()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, synopsis);
+        const Run run = Oks7(arguments);
+        QCOMPARE(run.status, 0);
+        const QStringList lines = run.out.split(u'\n');
+        QVERIFY2(lines.size() > 3, qPrintable(run.out));
+        for (const QString& line : lines)
+            QVERIFY2(line.size() <= 80, qPrintable(QString::number(line.size()) + ": " + line));
+        QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                     [&](const QString& line) { return line.trimmed() == synopsis; }),
+            qPrintable(run.out));
+        // A wrapped description goes on under its own column, never at the left margin.
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            if (lines[i - 1].startsWith("  -") && lines[i].startsWith(' ')
+                && !lines[i].trimmed().startsWith('-'))
+                QVERIFY2(lines[i].startsWith(QString(29, u' ')), qPrintable(lines[i]));
+        }
+    }
+
+    // The manual page's synopsis gives the results mode's outputs as one or the other, as the
+    // help does.
+    void manualSynopsis()
+    {
+        QFile page(QStringLiteral(OKS7_MANUAL_PAGE));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString man = QString::fromUtf8(page.readAll());
+        const qsizetype from = man.indexOf(".SH SYNOPSIS"), to = man.indexOf(".SH DESCRIPTION");
+        QVERIFY(from >= 0 && to > from);
+        QVERIFY(man.mid(from, to - from).contains(R"(.RB [ \-\-csv " | " \-\-xlsx)"));
+        QVERIFY(Oks7({ "--help" }).out.contains("[--csv | --xlsx FILE]"));
     }
 
     // The manual page names every option the help names.

@@ -76,6 +76,11 @@ QList<QCommandLineOption> ResultsOptions()
     };
 }
 
+QStringList ResultsOneOf()
+{
+    return { kCsv, kXlsx };
+}
+
 int RunResultsCommand(const QString& folder, const QCommandLineParser& parser)
 {
     if (parser.isSet(kCsv) && parser.isSet(kXlsx))

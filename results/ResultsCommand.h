@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QCommandLineParser;
 
@@ -12,5 +13,7 @@ class QCommandLineParser;
 
 // The mode's own options, beside its folder.
 QList<QCommandLineOption> ResultsOptions();
+// The names of those that exclude each other: one output at a time.
+QStringList ResultsOneOf();
 // Runs with the command line parsed; returns the exit status.
 int RunResultsCommand(const QString& folder, const QCommandLineParser& parser);
