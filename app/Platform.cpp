@@ -94,21 +94,22 @@ bool WillUseX11(int argc, char* argv[])
 X11DisplayCheck::X11DisplayCheck(const char* displayName)
 {
     const char* name = displayName ? displayName : std::getenv("DISPLAY");
+    // Russian, as the program's other messages are.
     const std::string howTo
-        = "; run the program in a graphical session, or set DISPLAY to a running X server";
+        = "; запустите программу в графическом сеансе или укажите в DISPLAY работающий X-сервер";
     if (!name || !*name) {
-        m_problem = "oks7: no X display to show the windows on: DISPLAY is not set" + howTo;
+        m_problem = "oks7: окнам негде открыться: переменная DISPLAY не задана" + howTo;
         return;
     }
     m_connection = xcb_connect(name, nullptr);
     const int error = xcb_connection_has_error(m_connection);
     if (error == 0)
         return;
-    const std::string quoted = std::string("\"") + name + "\"";
+    const std::string quoted = std::string("«") + name + "»";
     if (error == XCB_CONN_CLOSED_PARSE_ERR)
-        m_problem = "oks7: " + quoted + " is not an X display name (one looks like :0)" + howTo;
+        m_problem = "oks7: " + quoted + " — не имя X-дисплея (оно выглядит так: :0)" + howTo;
     else
-        m_problem = "oks7: cannot connect to the X display " + quoted + howTo;
+        m_problem = "oks7: нет связи с X-дисплеем " + quoted + howTo;
 }
 
 X11DisplayCheck::~X11DisplayCheck()

@@ -37,19 +37,19 @@ void NoDisplayTest::oneLineAndStatusOne_data()
 
     const QString free = FreeDisplay();
     QTest::newRow("DISPLAY unset")
-        << QStringList { "DISPLAY" } << QStringList {} << "DISPLAY is not set";
+        << QStringList { "DISPLAY" } << QStringList {} << "переменная DISPLAY не задана";
     QTest::newRow("DISPLAY empty")
-        << QStringList { "DISPLAY=" } << QStringList {} << "DISPLAY is not set";
-    QTest::newRow("DISPLAY not a display name") << QStringList { "DISPLAY=bogus" } << QStringList {}
-                                                << "\"bogus\" is not an X display name";
+        << QStringList { "DISPLAY=" } << QStringList {} << "переменная DISPLAY не задана";
+    QTest::newRow("DISPLAY not a display name")
+        << QStringList { "DISPLAY=bogus" } << QStringList {} << "«bogus» — не имя X-дисплея";
     QTest::newRow("no X server at DISPLAY") << QStringList { "DISPLAY=" + free } << QStringList {}
-                                            << "cannot connect to the X display \"" + free + "\"";
+                                            << "нет связи с X-дисплеем «" + free + "»";
     QTest::newRow("no X server at -display")
         << QStringList { "DISPLAY" } << QStringList { "-display", free }
-        << "cannot connect to the X display \"" + free + "\"";
+        << "нет связи с X-дисплеем «" + free + "»";
     QTest::newRow("Wayland session without XWayland")
         << QStringList { "DISPLAY", "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0" }
-        << QStringList {} << "DISPLAY is not set";
+        << QStringList {} << "переменная DISPLAY не задана";
 }
 
 void NoDisplayTest::oneLineAndStatusOne()
@@ -57,7 +57,7 @@ void NoDisplayTest::oneLineAndStatusOne()
     QFETCH(QStringList, environment);
     QFETCH(QStringList, arguments);
     QFETCH(QString, says);
-    QVERIFY2(!says.contains("\"\""), "no free display number found");
+    QVERIFY2(!says.contains("«»"), "no free display number found");
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The test suite's offscreen platform would open without a display: the program's own choice.
@@ -82,7 +82,7 @@ void NoDisplayTest::oneLineAndStatusOne()
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
     QVERIFY2(err.endsWith('\n') && err.count('\n') == 1, qPrintable(err));
     QVERIFY2(err.startsWith("oks7: ") && err.contains(says), qPrintable(err));
-    QVERIFY2(err.contains("run the program in a graphical session"), qPrintable(err));
+    QVERIFY2(err.contains("запустите программу в графическом сеансе"), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(NoDisplayTest)
