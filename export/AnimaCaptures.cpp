@@ -254,9 +254,10 @@ void AddQuestionAnimas(std::vector<AnimaCapture>& captures)
             capture.questions << position;
         }
         for (auto& [id, capture] : byId) {
+            // Numbered from 1, as the LMS exports and the item analysis name the questions.
             QStringList positions;
             for (const int position : capture.questions)
-                positions << QStringLiteral("q%1").arg(position);
+                positions << QStringLiteral("q%1").arg(position + 1);
             capture.fileName = QStringLiteral("lab%1-%2-anima%3.pcapng")
                                    .arg(lab)
                                    .arg(positions.join(u'-'))

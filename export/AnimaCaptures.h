@@ -22,11 +22,11 @@ namespace capture {
 // One animation: the six of the theory pages, then the question animations by id.
 struct AnimaCapture
 {
-    QString fileName; // what it shows: "lab2-alignment.pcapng", "lab4-q47-anima447.pcapng"
+    QString fileName; // what it shows: "lab2-alignment.pcapng", "lab4-q48-anima447.pcapng"
     QString title; // the same for the file's comment, in Russian
     std::function<void(canvas::Chart&)> play; // from a cleared surface to the end
     qint32 anima = 0; // a question animation's id; 0 for the theory ones
-    QList<int> questions; // the bank positions of the questions that show it
+    QList<int> questions; // the bank positions (from 0) of the questions that show it
     QString answer; // the first accepted answer of the first of them
 };
 

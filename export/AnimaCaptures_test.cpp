@@ -1,4 +1,5 @@
 #include "AnimaCaptures.h"
+#include "LmsBank.h"
 
 #include <QTest>
 
@@ -88,6 +89,38 @@ private slots:
         QCOMPARE(unit.fsn, fsn);
         QCOMPARE(unit.fib, fib);
         QCOMPARE(int(unit.type), type);
+    }
+
+    // A question's capture is named by the question's number as the LMS exports name it, from 1.
+    void namesCountFromOne_data()
+    {
+        QTest::addColumn<int>("anima");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("questions"); // as the LMS exports name them
+        QTest::newRow("447") << 447 << "lab4-q48-anima447.pcapng" << QStringList { "Лаб. 4, № 48" };
+        QTest::newRow("423 serves two questions") << 423 << "lab4-q24-q35-anima423.pcapng"
+                                                  << QStringList { "Лаб. 4, № 24", "Лаб. 4, № 35" };
+        QTest::newRow("338") << 338 << "lab3-q39-anima338.pcapng" << QStringList { "Лаб. 3, № 39" };
+    }
+    void namesCountFromOne()
+    {
+        QFETCH(int, anima);
+        QFETCH(QString, file);
+        QFETCH(QStringList, questions);
+        for (const capture::AnimaCapture& capture : capture::AnimaCaptures()) {
+            if (capture.anima != anima)
+                continue;
+            QCOMPARE(capture.fileName, file);
+            QStringList names;
+            for (const int position : capture.questions)
+                names << lms::QuestionName(file.mid(3, 1).toInt(), position);
+            QCOMPARE(names, questions);
+            for (const QString& name : questions)
+                QVERIFY2(capture.title.contains(name.section(u'№', 1).trimmed()),
+                    qPrintable(capture.title));
+            return;
+        }
+        QFAIL("no capture of this animation");
     }
 
     void placeholderWithoutAnAnswer()

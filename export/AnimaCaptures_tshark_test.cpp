@@ -264,7 +264,7 @@ private slots:
                         continue;
                     if (positions.isEmpty())
                         answer = question.otvet[0];
-                    positions << QString("q%1").arg(position);
+                    positions << QString("q%1").arg(position + 1); // numbered from 1
                 }
                 if (positions.isEmpty())
                     continue;

@@ -70,7 +70,7 @@ QString PictureFileName(int lab, int position, Picture picture)
     const QLatin1String extension(picture == Picture::Anima ? "gif" : "png");
     return QStringLiteral("lab%1-%2.%3")
         .arg(lab)
-        .arg(position, 2, 10, QLatin1Char('0'))
+        .arg(position + 1, 2, 10, QLatin1Char('0'))
         .arg(extension);
 }
 

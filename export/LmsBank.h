@@ -38,7 +38,7 @@ enum class Picture { None, Diagram, Anima };
 // The picture a question is shown with in the program: a diagram or an animation that its id
 // has a drawing for.
 Picture PictureOf(const vopr& question);
-// "lab1-35.png", "lab4-22.gif".
+// "lab1-35.png" for position 34, "lab4-48.gif" for 47: numbered from 1, as the question's name.
 QString PictureFileName(int lab, int position, Picture picture);
 
 } // namespace lms

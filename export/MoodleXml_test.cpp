@@ -255,6 +255,13 @@ private slots:
                 const QRegularExpressionMatch m = image.match(text.text);
                 QVERIFY2(m.hasMatch(), where);
                 QCOMPARE(m.captured(1), file.name);
+                // The picture carries the question's number as its name does ("№ 48",
+                // "lab4-48.gif"), counted from 1.
+                QCOMPARE(file.name,
+                    QString("lab%1-%2.%3")
+                        .arg(lab)
+                        .arg(q.texts["name"].text.section(u'№', 1).trimmed())
+                        .arg(kind == VoprKind::TypedWithImage ? "png" : "gif"));
                 QCOMPARE(Shown(text.text.mid(m.capturedLength())),
                     QString(v.vopros).replace("\r\n", "\n"));
             } else {
