@@ -55,6 +55,13 @@ int Written(const QString& error, const QString& path)
     return 0;
 }
 
+// A spreadsheet opened on a file by a double click guesses its encoding, and takes UTF-8 only
+// from its byte-order mark; on a terminal the mark would only be an invisible stray character.
+QString CsvStart()
+{
+    return isatty(STDOUT_FILENO) ? QString() : QStringLiteral("\uFEFF");
+}
+
 const QString kCsv = QStringLiteral("csv");
 const QString kXlsx = QStringLiteral("xlsx");
 const QString kQuestions = QStringLiteral("questions");
@@ -66,7 +73,7 @@ const QString kGroup = QStringLiteral("group");
 QList<QCommandLineOption> ResultsOptions()
 {
     return {
-        { kCsv, QStringLiteral("в виде CSV (RFC 4180, UTF-8) со строкой заголовка") },
+        { kCsv, QStringLiteral("в виде CSV (RFC 4180, UTF-8 с меткой BOM) со строкой заголовка") },
         { kXlsx, QStringLiteral("в виде таблицы Excel (.xlsx) в файл FILE"),
             QStringLiteral("FILE") },
         { kQuestions, QStringLiteral("анализ вопросов каждой работы вместо таблицы группы") },
@@ -137,13 +144,14 @@ int RunResultsCommand(const QString& folder, const QCommandLineParser& parser)
                                { { QStringLiteral("Вопросы"), results::ItemAnalysisTable(labs) } }),
                 xlsx);
         Print(stdout,
-            csv ? results::ItemAnalysisCsv(labs) : results::ItemAnalysisText(labs, OutputWidth()));
+            csv ? CsvStart() + results::ItemAnalysisCsv(labs)
+                : results::ItemAnalysisText(labs, OutputWidth()));
     } else {
         const results::Table table = rows.TakeTable();
         if (!xlsx.isEmpty())
             return Written(
                 results::WriteXlsx(xlsx, { { QStringLiteral("Результаты"), table } }), xlsx);
-        Print(stdout, csv ? results::AsCsv(table) : results::AsText(table));
+        Print(stdout, csv ? CsvStart() + results::AsCsv(table) : results::AsText(table));
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -16,6 +16,7 @@ struct Run
     int status = -1;
     QString out;
     QString err;
+    QByteArray bytes; // the output as written
 };
 
 // The real program with no display of any kind to connect to.
@@ -29,8 +30,9 @@ Run Oks7(const QStringList& args)
     p.start(QStringLiteral(OKS7_PROGRAM), args);
     if (!p.waitForFinished(30000))
         return {};
-    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-        QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()) };
+    const QByteArray out = p.readAllStandardOutput();
+    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(out),
+        QString::fromUtf8(p.readAllStandardError()), out };
 }
 
 QDateTime At(int hour)
@@ -116,6 +118,10 @@ void ResultsCommandTest::prints()
     QFETCH(QStringList, lines);
     const Run run = Oks7(QStringList { "--results", m_dir.path() } + options);
     QCOMPARE(run.status, 0);
+    // CSV written to a pipe or a file starts with UTF-8's byte-order mark, which a spreadsheet
+    // opened on it by a double click reads the encoding from; the text table has none.
+    QCOMPARE(run.bytes.startsWith("\xEF\xBB\xBF"), options.contains("--csv"));
+    QCOMPARE(run.bytes.count("\xEF\xBB\xBF"), options.contains("--csv") ? 1 : 0);
     QStringList out = run.out.split(QRegularExpression("\r?\n"));
     QCOMPARE(out.takeLast(), QString()); // the last line ends too
     QVERIFY2(out.size() == count, qPrintable(run.out));
