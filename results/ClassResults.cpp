@@ -66,6 +66,12 @@ QStringList Wrapped(const QString& text, qsizetype width)
     return lines;
 }
 
+// A cell wider than its column ends in "…" at the column's edge, so that the row stays in line.
+QString Cut(const QString& cell, qsizetype width)
+{
+    return cell.size() <= width ? cell : cell.left(width - 1) + u'…';
+}
+
 QString Figure(double value)
 {
     return QString::number(value, 'f', 2);
@@ -175,7 +181,8 @@ QString AsText(const Table& table, int width)
     auto line = [&](const QStringList& cells) {
         QString text;
         for (qsizetype c = 0; c + 1 < cells.size(); ++c)
-            text += cells[c].leftJustified(widths.value(c)) + QStringLiteral("  ");
+            text += Cut(cells[c], widths.value(c)).leftJustified(widths.value(c))
+                + QStringLiteral("  ");
         const QString last = cells.isEmpty() ? QString() : cells.last();
         const qsizetype room = width - text.size();
         if (width <= 0 || text.size() + last.size() <= width || room < kNarrowest) {
@@ -230,11 +237,19 @@ Table ClassHeader(TableFor form)
             Column::Seconds, Column::Seconds, Column::Number, Column::DateTime, Column::Text } };
 }
 
+// The shown time padded as the real time is ("0:04" beside "1:41"); a text that is no clock as it
+// stands.
+QString ShownForTable(const QString& shownTime)
+{
+    const std::optional<int> seconds = ShownSeconds(shownTime);
+    return seconds ? MinutesSeconds(*seconds) : Escaped(shownTime);
+}
+
 QStringList ClassRow(const Record& r, TableFor form)
 {
     if (form == TableFor::Text) {
         return { Escaped(r.group), Escaped(r.surname), QString::number(r.lab),
-            QStringLiteral("%1/%2").arg(r.right).arg(r.asked), Escaped(r.shownTime),
+            QStringLiteral("%1/%2").arg(r.right).arg(r.asked), ShownForTable(r.shownTime),
             MinutesSeconds(r.elapsedSeconds), Escaped(r.grade),
             r.finished.toString(QStringLiteral("yyyy-MM-dd HH:mm")), Escaped(r.owner) };
     }
@@ -403,12 +418,22 @@ namespace {
 const QStringList kItemHeader { "Вопрос", "Вид", "Задан", "Верно", "Доля верных", "Дискриминация",
     "Текст" };
 
-QStringList ItemRow(const ItemFigures& f, const Bank& bank)
+// Every digit the value has, in fixed notation.
+QString Whole(double value)
 {
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QStringList ItemRow(const ItemFigures& f, const Bank& bank, TableFor form = TableFor::Text)
+{
+    const bool sheet = form == TableFor::Sheet;
     // Numbered from 1, as the questions are named in the LMS exports; the result files keep the
     // bank index.
     return { QString::number(f.index + 1), KindForTeacher(f.kind), QString::number(f.asked),
-        QString::number(f.right), Figure(f.facility), Discrimination(f.discrimination),
+        QString::number(f.right), sheet ? Whole(f.facility) : Figure(f.facility),
+        !sheet                 ? Discrimination(f.discrimination)
+            : f.discrimination ? Whole(*f.discrimination)
+                               : QString(),
         OneLine(bank[std::size_t(f.index)].vopros) };
 }
 
@@ -433,15 +458,15 @@ QString ItemAnalysisText(const QList<LabAnalysis>& labs, int width)
     return out;
 }
 
-Table ItemAnalysisTable(const QList<LabAnalysis>& labs)
+Table ItemAnalysisTable(const QList<LabAnalysis>& labs, TableFor form)
 {
     Table t { QStringList { "Работа" } + kItemHeader, {},
         { Column::Number, Column::Number, Column::Text, Column::Number, Column::Number,
-            Column::Number, Column::Number, Column::Text } };
+            Column::Share, Column::Share, Column::Text } };
     for (const LabAnalysis& lab : labs) {
         const Bank& bank = *BankForLab(lab.lab);
         for (const ItemFigures& f : lab.items)
-            t.rows.append(QStringList { QString::number(lab.lab) } + ItemRow(f, bank));
+            t.rows.append(QStringList { QString::number(lab.lab) } + ItemRow(f, bank, form));
     }
     return t;
 }

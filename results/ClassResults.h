@@ -31,6 +31,7 @@ enum class Column {
     Number, // an integer or a decimal with a point
     Seconds, // a duration in whole seconds
     DateTime, // "yyyy-MM-dd HH:mm:ss"
+    Share, // a real number, shown with two decimals where it is typed
 };
 
 // Header and rows of cells, printed as aligned text, as CSV or as a spreadsheet.
@@ -46,8 +47,9 @@ Column ColumnOf(const Table& table, qsizetype column);
 bool IsNumber(const QString& cell);
 
 // Columns padded to their widths, two spaces apart, lines ending in "\n"; no column is padded wider
-// than kWidestPadding, so that one long cell does not widen every line. With a width, a last cell
-// that would run past it is wrapped at spaces onto lines of its own, indented to its column.
+// than kWidestPadding, so that one long cell does not widen every line: a longer cell is cut there
+// and ends in "…" (the last column is never cut). With a width, a last cell that would run past
+// it is wrapped at spaces onto lines of its own, indented to its column.
 inline constexpr qsizetype kWidestPadding = 40;
 QString AsText(const Table& table, int width = 0);
 // RFC 4180: comma-separated, CRLF line ends, fields quoted where needed. A text cell a spreadsheet
@@ -55,12 +57,11 @@ QString AsText(const Table& table, int width = 0);
 QString AsCsv(const Table& table);
 
 enum class TableFor { Text, Csv, Sheet };
-// A row per record, in the records' order. In text right/asked and the times read as the window
-// shows them; in CSV the counts stand apart and the times are whole seconds, so that a spreadsheet
-// does not take "2:5" for a time of day; a sheet has the CSV's cells, its times headed as
-// durations.
-// The text table's cells have their control characters escaped; the owner of the file, the one
-// name a student cannot choose, stands in the last column.
+// A row per record, in the records' order. In text right/asked and both times as minutes and
+// padded seconds ("0:04"); in CSV the counts stand apart and the times are whole seconds, so that a
+// spreadsheet does not take "2:5" for a time of day; a sheet has the CSV's cells, its times headed
+// as durations. The text table's cells have their control characters escaped; the owner of the
+// file, the one name a student cannot choose, stands in the last column.
 Table ClassTable(const QList<Record>& records, TableFor form);
 
 // The class table gathered one record at a time: only the rows are kept, not the records.
@@ -120,7 +121,9 @@ private:
 // The item analysis as a text block per lab, or as one table with a lab column (for CSV and a
 // sheet). Each question's whole text stands on one line, in text wrapped to `width` (0: not).
 QString ItemAnalysisText(const QList<LabAnalysis>& labs, int width = 0);
-Table ItemAnalysisTable(const QList<LabAnalysis>& labs);
+// For CSV the shares and indices have two decimals and "—" where an index does not apply; for a
+// sheet they keep their whole precision (the sheet shows two decimals) and the cell stays empty.
+Table ItemAnalysisTable(const QList<LabAnalysis>& labs, TableFor form = TableFor::Csv);
 QString ItemAnalysisCsv(const QList<LabAnalysis>& labs);
 
 } // namespace results

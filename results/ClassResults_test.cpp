@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,8 @@ private slots:
     void readLargeFolder();
     void sortedForTable();
     void textTable();
+    void textTableCells_data();
+    void textTableCells();
     void csv_data();
     void csv();
     void csvGuard_data();
@@ -69,6 +72,8 @@ private slots:
     void itemAnalysis();
     void itemAnalysisWithoutSpread();
     void itemAnalysisText();
+    void itemAnalysisCells_data();
+    void itemAnalysisCells();
     void itemTextsWhole_data();
     void itemTextsWhole();
 };
@@ -153,8 +158,68 @@ void ClassResultsTest::textTable()
     QCOMPARE(AsText(t),
         QString("Группа  Фамилия  Работа  Верно  Время  Реальное время  Оценка  Завершено         "
                 "Владелец\n"
-                "ИС-21   ПЕТРОВ   1       2/3    2:5    6:52            3       2026-12-21 09:05  "
+                "ИС-21   ПЕТРОВ   1       2/3    2:05   6:52            3       2026-12-21 09:05  "
                 "petrov\n"));
+}
+
+// Both times padded alike; a cell past the widest padding cut with "…", so the columns after it
+// stay in line; the CSV keeps the whole value.
+void ClassResultsTest::textTableCells_data()
+{
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("surnameCell"); // as the text table prints it
+    QTest::addColumn<QString>("shownCell");
+    const QString long41 = QString(41, u'Щ');
+    QTest::newRow("seconds below ten") << "ПЕТРОВ"
+                                       << "0:4"
+                                       << "ПЕТРОВ"
+                                       << "0:04";
+    QTest::newRow("a whole minute") << "ПЕТРОВ"
+                                    << "12:0"
+                                    << "ПЕТРОВ"
+                                    << "12:00";
+    QTest::newRow("a clock already padded") << "ПЕТРОВ"
+                                            << "1:41"
+                                            << "ПЕТРОВ"
+                                            << "1:41";
+    QTest::newRow("a surname as wide as the widest padding")
+        << QString(40, u'Щ') << "1:5" << QString(40, u'Щ') << "1:05";
+    QTest::newRow("a surname past it") << long41 << "1:5" << QString(39, u'Щ') + u'…' << "1:05";
+    QTest::newRow("a long double surname") << "ВЕРХОВСКИЙ-ПРЕОБРАЖЕНСКИЙ-ЗАДУНАЙСКИЙ-ОСТРОГОРСКИЙ"
+                                           << "3:2"
+                                           << "ВЕРХОВСКИЙ-ПРЕОБРАЖЕНСКИЙ-ЗАДУНАЙСКИЙ-О…"
+                                           << "3:02";
+}
+
+void ClassResultsTest::textTableCells()
+{
+    QFETCH(QString, surname);
+    QFETCH(QString, shown);
+    QFETCH(QString, surnameCell);
+    QFETCH(QString, shownCell);
+    Record a = Three(surname, "ИС-21", { true, true, false }, At(9, 5));
+    a.shownTime = shown;
+    a.elapsedSeconds = 4;
+    a.owner = "petrov";
+    Record b = Three("ИВАНОВ", "ИС-21", { true, false, false }, At(9, 6));
+    b.shownTime = "10:10";
+    b.elapsedSeconds = 610;
+    b.owner = "ivanov";
+    const QStringList lines = AsText(ClassTable({ a, b }, TableFor::Text)).split(u'\n');
+    QCOMPARE(lines.size(), 4);
+    const QStringList cells = lines[1].split(QRegularExpression("  +"));
+    QCOMPARE(cells.value(1), surnameCell);
+    QCOMPARE(cells.value(4), shownCell);
+    QCOMPARE(cells.value(5), "0:04"); // the real time
+    // Every row's columns start where the header's do.
+    for (const char* header : { "Время", "Оценка", "Владелец" }) {
+        const qsizetype at = lines[0].indexOf(header);
+        QVERIFY(at > 0);
+        QVERIFY2(lines[1][at - 1] == u' ' && lines[1][at] != u' ', qPrintable(lines[1]));
+        QVERIFY2(lines[2][at - 1] == u' ' && lines[2][at] != u' ', qPrintable(lines[2]));
+    }
+    QVERIFY(AsCsv(ClassTable({ a }, TableFor::Csv)).contains(surname));
 }
 
 void ClassResultsTest::csv_data()
@@ -326,6 +391,41 @@ void ClassResultsTest::itemAnalysisText()
     const QStringList csv = ItemAnalysisCsv(ItemAnalysis(records)).split("\r\n");
     QCOMPARE(csv[0], "Работа,Вопрос,Вид,Задан,Верно,Доля верных,Дискриминация,Текст");
     QVERIFY2(csv[1].startsWith("1,1,ввод,4,3,0.75,0.52,"), qPrintable(csv[1]));
+}
+
+// The item analysis's share and index cells: CSV as the text shows them, a sheet with the whole
+// value (the sheet shows two places) and an empty cell where no index applies.
+void ClassResultsTest::itemAnalysisCells_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("facility");
+    QTest::addColumn<QString>("discrimination");
+    QTest::newRow("CSV") << int(TableFor::Csv) << "0.67"
+                         << "—";
+    QTest::newRow("sheet") << int(TableFor::Sheet) << "0.6666666666666666"
+                           << "";
+}
+
+void ClassResultsTest::itemAnalysisCells()
+{
+    QFETCH(int, form);
+    QFETCH(QString, facility);
+    QFETCH(QString, discrimination);
+    // Question 1 right in two of three results whose rest is alike: no index.
+    const QList<Record> records {
+        SampleRecord("A", "G", 2, { 0 }, { true }, At(9, 0)),
+        SampleRecord("B", "G", 2, { 0 }, { true }, At(9, 1)),
+        SampleRecord("C", "G", 2, { 0 }, { false }, At(9, 2)),
+    };
+    const Table t = ItemAnalysisTable(ItemAnalysis(records), TableFor(form));
+    const qsizetype share = t.header.indexOf("Доля верных"),
+                    index = t.header.indexOf("Дискриминация");
+    QCOMPARE(t.rows[0].value(share), facility);
+    QCOMPARE(t.rows[0].value(index), discrimination);
+    if (TableFor(form) == TableFor::Sheet)
+        QCOMPARE(t.rows[0].value(share).toDouble(), 2.0 / 3);
+    QCOMPARE(ColumnOf(t, share), Column::Share);
+    QCOMPARE(ColumnOf(t, index), Column::Share);
 }
 
 // Lab 1's questions 22 to 26 begin alike for 90 characters and differ in the indication they

@@ -141,7 +141,8 @@ int RunResultsCommand(const QString& folder, const QCommandLineParser& parser)
         const QList<results::LabAnalysis> labs = tally.Analysis();
         if (!xlsx.isEmpty())
             return Written(results::WriteXlsx(xlsx,
-                               { { QStringLiteral("Вопросы"), results::ItemAnalysisTable(labs) } }),
+                               { { QStringLiteral("Вопросы"),
+                                   results::ItemAnalysisTable(labs, results::TableFor::Sheet) } }),
                 xlsx);
         Print(stdout,
             csv ? CsvStart() + results::ItemAnalysisCsv(labs)

@@ -58,6 +58,8 @@ lxw_error WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const QS
     if (column == Column::Number && IsNumber(cell))
         return worksheet_write_number(
             sheet, row, col, cell.toDouble(), cell.contains(u'.') ? f.hundredths : nullptr);
+    if (column == Column::Share && IsNumber(cell))
+        return worksheet_write_number(sheet, row, col, cell.toDouble(), f.hundredths);
     if (column == Column::Seconds && IsNumber(cell))
         return worksheet_write_number(sheet, row, col, cell.toDouble() / 86400, f.duration);
     if (column == Column::DateTime) {

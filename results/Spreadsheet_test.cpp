@@ -189,6 +189,17 @@ void SpreadsheetTest::cells_data()
                                       << "n -0.25";
     QTest::newRow("no index") << "—" << number << "s" << 0.0 << ""
                               << "s —";
+    const int share = int(Column::Share);
+    QTest::newRow("a share keeps every digit")
+        << "0.6666666666666666" << share << "" << 2.0 / 3 << "0.00"
+        << "n 0.6666666666666666";
+    QTest::newRow("a whole share shows its places") << "1" << share << "" << 1.0 << "0.00"
+                                                    << "n 1";
+    QTest::newRow("a negative index with every digit")
+        << "-0.3015113445777636" << share << "" << -0.3015113445777636 << "0.00"
+        << "n -0.3015113445777636";
+    QTest::newRow("nothing applies: no cell") << "" << share << "" << 0.0 << ""
+                                              << "n None";
     QTest::newRow("a time") << "247" << seconds << "" << 247 / 86400.0 << "[m]:ss"
                             << "d 247.0";
     QTest::newRow("a time the window could not show") << "x:y" << seconds << "s" << 0.0 << ""
