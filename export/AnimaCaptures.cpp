@@ -324,14 +324,14 @@ QByteArray CaptureFile(const AnimaCapture& anima, const Recording& recording)
 {
     const QString comment
         = QStringLiteral("ОКС №7, %1.\n").arg(anima.title) + recording.notes.join(u'\n');
-    PcapngWriter writer(kMtp2WithPseudoHeader, QStringLiteral("ПСа — ПСb"), comment,
-        QStringLiteral("oks7 " OKS7_VERSION));
+    PcapngWriter writer(
+        kMtp2, QStringLiteral("ПСа — ПСb"), comment, QStringLiteral("oks7 " OKS7_VERSION));
     for (const CapturedFrame& frame : recording.frames) {
         quint32 flags = frame.sent ? PcapngWriter::kOutbound : PcapngWriter::kInbound;
         if (frame.corrupted)
             flags |= PcapngWriter::kCrcError;
         writer.AddPacket(frame.tick * canvas::kTickMs * 1000,
-            Mtp2PseudoHeader(frame.sent, kLink) + Mtp2Octets(frame.unit), flags,
+            WithFcs(Mtp2Octets(frame.unit), frame.corrupted), flags,
             frame.corrupted ? CorruptedComment() : QString());
     }
     return writer.Bytes();

@@ -13,8 +13,8 @@
 
 // The capture files of the real program read by Wireshark's own decoder: for every animation, the
 // frames tshark decodes are the units the animation's script sends, in its order and direction, at
-// its ticks, with the numbers its labels show; only the frames of corrupted units carry a
-// message.
+// its ticks, with the numbers its labels show; with the preference for an FCS on, only the frames
+// of corrupted units carry a message, and their FCS is found wrong.
 namespace {
 
 enum class Type { Fisu, Lssu, Msu };
@@ -154,12 +154,16 @@ struct Decoded
     int bsn = -1, bib = -1, fsn = -1, fib = -1, li = -1;
     std::optional<int> sf, serviceIndicator;
     bool crcError = false;
+    std::optional<int> fcsStatus; // 0 bad, 1 good
     QString expert;
 };
 
 const QStringList kFields { "frame.time_epoch", "frame.p2p_dir", "frame.packet_flags_direction",
     "mtp2.bsn", "mtp2.bib", "mtp2.fsn", "mtp2.fib", "mtp2.li", "mtp2.sf", "mtp3.service_indicator",
-    "frame.packet_flags_crc_error", "_ws.expert.message" };
+    "frame.packet_flags_crc_error", "mtp2.fcs_16.status", "_ws.expert.message" };
+
+// Wireshark's preference for MTP2 frames that end in their FCS, which it then checks.
+const QString kFcsPreference = QStringLiteral("mtp2.capture_contains_frame_check_sequence:TRUE");
 
 std::optional<int> Number(const QString& text)
 {
@@ -170,8 +174,8 @@ std::optional<int> Number(const QString& text)
 
 QList<Decoded> Tshark(const QString& file, QString& error)
 {
-    QStringList arguments { "-r", file, "-T", "fields", "-E", "separator=/t", "-E",
-        "occurrence=a" };
+    QStringList arguments { "-o", kFcsPreference, "-r", file, "-T", "fields", "-E", "separator=/t",
+        "-E", "occurrence=a" };
     for (const QString& field : kFields)
         arguments << "-e" << field;
     QProcess process;
@@ -200,7 +204,8 @@ QList<Decoded> Tshark(const QString& file, QString& error)
         d.sf = Number(f[8]);
         d.serviceIndicator = Number(f[9]);
         d.crcError = f[10] == u"1";
-        d.expert = f[11];
+        d.fcsStatus = Number(f[11]);
+        d.expert = f[12];
         frames << d;
     }
     return frames;
@@ -291,7 +296,7 @@ private slots:
             const Decoded& got = decoded[i];
             const QByteArray where = QString("%1 frame %2").arg(file).arg(i + 1).toUtf8();
             QVERIFY2(qRound64(got.epoch * 1e6) == want.tick * 5000, where);
-            QVERIFY2(got.p2pDir == (want.sent ? 0 : 1), where); // the pseudo-header's direction
+            QVERIFY2(got.p2pDir == (want.sent ? 0 : 1), where); // from the packet's flags
             QVERIFY2(got.flagsDirection == (want.sent ? 2 : 1), where);
             switch (want.type) {
             case Type::Fisu:
@@ -309,7 +314,15 @@ private slots:
                 QVERIFY2((want.sent ? got.fib : got.bib) == *want.bit, where);
             }
             QVERIFY2(got.crcError == want.corrupted, where);
-            QCOMPARE(got.expert, want.corrupted ? capture::CorruptedComment() : QString());
+            // Wireshark's own check of the FCS finds the corrupted unit's wrong and every other
+            // one right.
+            QVERIFY2(got.fcsStatus == (want.corrupted ? 0 : 1), where);
+            if (want.corrupted) {
+                QVERIFY2(got.expert.startsWith(capture::CorruptedComment() + u','), where);
+                QVERIFY2(got.expert.contains("FCS 16 Error"), qPrintable(got.expert));
+            } else {
+                QCOMPARE(got.expert, QString());
+            }
         }
     }
 

@@ -1,5 +1,6 @@
 #include "Mtp2.h"
 
+#include <QByteArrayView>
 #include <algorithm>
 
 namespace capture {
@@ -35,20 +36,17 @@ QByteArray Mtp2Octets(const SignalUnit& unit)
     return octets + rest;
 }
 
+QByteArray WithFcs(const QByteArray& octets, bool corrupted)
+{
+    quint16 fcs = qChecksum(octets, Qt::ChecksumIso3309);
+    if (corrupted)
+        fcs = ~fcs; // every bit wrong: no single error can look right
+    return octets + Octet(fcs) + Octet(fcs >> 8);
+}
+
 QByteArray StatusField(LinkStatus status)
 {
     return QByteArray(1, Octet(int(status)));
-}
-
-QByteArray Mtp2PseudoHeader(bool sent, quint16 link)
-{
-    constexpr int kAnnexANotUsed = 0;
-    QByteArray header;
-    header += Octet(sent ? 1 : 0);
-    header += Octet(kAnnexANotUsed);
-    header += Octet(link >> 8);
-    header += Octet(link);
-    return header;
 }
 
 QByteArray LinkTestMessage(

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-// Signal units as level 2 lays them out on the link (ITU-T Q.703), without the flags and the
-// check bits: the octets a capture holds above the bit stuffing.
+// Signal units as level 2 lays them out on the link (ITU-T Q.703), without the flags: the octets a
+// capture holds above the bit stuffing, with their check bits where asked.
 namespace capture {
 
 enum class UnitType : quint8 { Fisu, Lssu, Msu };
@@ -25,14 +25,18 @@ struct SignalUnit
 // status field or SIO and SIF.
 QByteArray Mtp2Octets(const SignalUnit& unit);
 
+// The octets followed by their frame check sequence (FCS) as level 2 sends it: the 16-bit CRC of
+// ISO 3309 (HDLC's, which Q.703 names), low octet first. A wrong one for a unit corrupted on the
+// way, so that a decoder checking the FCS flags it.
+QByteArray WithFcs(const QByteArray& octets, bool corrupted = false);
+
 // The one-octet status field.
 QByteArray StatusField(LinkStatus status);
 
-// The pseudo-header of the capture link type MTP2 with pseudo-header (139): the direction (sent
-// by the capturing side or received), the 7-bit numbering of the basic link (Annex A not used)
-// and the link number, big-endian.
-inline constexpr quint16 kMtp2WithPseudoHeader = 139;
-QByteArray Mtp2PseudoHeader(bool sent, quint16 link);
+// The capture link type MTP2 (140): the octets of a signal unit and its FCS, no pseudo-header; the
+// direction stands in each packet's flags. (With the pseudo-header, 139, Wireshark never checks
+// an FCS.)
+inline constexpr quint16 kMtp2 = 140;
 
 // The service indicator of signalling network testing and maintenance.
 inline constexpr quint8 kTestAndMaintenance = 1;

@@ -96,21 +96,49 @@ private slots:
             sif.toHex());
     }
 
-    void pseudoHeader_data()
+    // The frame check sequence: the CRC of ISO 3309 (HDLC's), sent low octet first; every bit of
+    // it wrong for a corrupted unit.
+    void fcs_data()
     {
-        QTest::addColumn<bool>("sent");
-        QTest::addColumn<int>("link");
         QTest::addColumn<QByteArray>("octets");
-        QTest::newRow("sent, link 0") << true << 0 << QByteArray::fromHex("01000000");
-        QTest::newRow("received, link number big-endian")
-            << false << 0x0102 << QByteArray::fromHex("00000102");
+        QTest::addColumn<bool>("corrupted");
+        QTest::addColumn<QByteArray>("fcs");
+        // The CRC's published check value: 0x906E for "123456789".
+        QTest::newRow("the check value")
+            << QByteArray("123456789") << false << QByteArray::fromHex("6e90");
+        QTest::newRow("the check value, corrupted")
+            << QByteArray("123456789") << true << QByteArray::fromHex("916f");
+        // A received frame with its FCS leaves HDLC's good residue 0xF0B8 in the register.
+        QTest::newRow("a FISU") << QByteArray::fromHex("ff ff 00") << false << QByteArray();
+        QTest::newRow("an LSSU") << QByteArray::fromHex("7f 7f 01 03") << false << QByteArray();
     }
-    void pseudoHeader()
+    void fcs()
     {
-        QFETCH(bool, sent);
-        QFETCH(int, link);
         QFETCH(QByteArray, octets);
-        QCOMPARE(capture::Mtp2PseudoHeader(sent, quint16(link)).toHex(), octets.toHex());
+        QFETCH(bool, corrupted);
+        QFETCH(QByteArray, fcs);
+        const QByteArray frame = capture::WithFcs(octets, corrupted);
+        QCOMPARE(frame.size(), octets.size() + 2);
+        QVERIFY(frame.startsWith(octets));
+        if (!fcs.isEmpty())
+            QCOMPARE(frame.mid(octets.size()).toHex(), fcs.toHex());
+        else
+            QVERIFY(Residue(frame) == 0xf0b8);
+        QCOMPARE(Residue(frame) == 0xf0b8, !corrupted);
+    }
+
+private:
+    // The CRC register after the whole frame, FCS included, bit by bit (reflected 0x1021, from
+    // 0xFFFF, no final inversion), as a receiver runs it.
+    static quint16 Residue(const QByteArray& frame)
+    {
+        quint16 crc = 0xffff;
+        for (const char c : frame) {
+            crc ^= quint8(c);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = crc & 1 ? quint16(crc >> 1 ^ 0x8408) : quint16(crc >> 1);
+        }
+        return crc;
     }
 };
 
