@@ -106,6 +106,7 @@ public:
         frame.sent = shown.fromA;
         frame.tick = shown.fromA ? shown.setOff : shown.arrival;
         frame.corrupted = shown.corrupted;
+        frame.phase = shown.phase;
         SignalUnit& unit = frame.unit;
         unit.type = kind.type;
         Station& own = shown.fromA ? m_a : m_b;
@@ -320,6 +321,21 @@ QString CorruptedComment()
     return QStringLiteral("искажена при передаче: приёмник её отбрасывает");
 }
 
+namespace {
+
+// The phase a frame opens, and what became of a corrupted one.
+QString FrameComment(const CapturedFrame& frame)
+{
+    QStringList lines;
+    if (!frame.phase.isEmpty())
+        lines << frame.phase;
+    if (frame.corrupted)
+        lines << CorruptedComment();
+    return lines.join(u'\n');
+}
+
+} // namespace
+
 QByteArray CaptureFile(const AnimaCapture& anima, const Recording& recording)
 {
     const QString comment
@@ -331,8 +347,7 @@ QByteArray CaptureFile(const AnimaCapture& anima, const Recording& recording)
         if (frame.corrupted)
             flags |= PcapngWriter::kCrcError;
         writer.AddPacket(frame.tick * canvas::kTickMs * 1000,
-            WithFcs(Mtp2Octets(frame.unit), frame.corrupted), flags,
-            frame.corrupted ? CorruptedComment() : QString());
+            WithFcs(Mtp2Octets(frame.unit), frame.corrupted), flags, FrameComment(frame));
     }
     return writer.Bytes();
 }

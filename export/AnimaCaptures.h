@@ -40,6 +40,7 @@ struct CapturedFrame
     bool sent = true; // by A
     qint64 tick = 0; // 5-ms ticks from the animation's start
     bool corrupted = false;
+    QString phase; // the phases of the procedure that begin with it, or empty
 };
 
 struct Recording

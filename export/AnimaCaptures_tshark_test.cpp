@@ -27,6 +27,7 @@ struct Expected
     std::optional<int> number, bit; // the half the animation shows: A's FSN, FIB; B's BSN, BIB
     std::optional<int> status; // an LSSU's status
     bool corrupted = false;
+    QStringList says; // what its comment tells (the phase it opens); empty: no comment
 };
 
 using Frames = QList<Expected>;
@@ -129,7 +130,14 @@ Frames AlignmentFrames()
     constexpr int kTransit = 170;
     Frames frames;
     qint64 tick = 0;
+    // The first unit of each stage tells the stage's margin texts; the one after the failure
+    // mark, the failure too.
+    QStringList says;
     for (const theory::AlignmentStage& stage : theory::AlignmentStages()) {
+        if (stage.failureMark)
+            says << "Отказ звена";
+        for (const theory::MarginText& text : stage.texts)
+            says << text.text.toString();
         for (const theory::Transit& transit : stage.units) {
             const QString name = transit.name.toString();
             const bool sent = transit.direction == 1;
@@ -139,6 +147,8 @@ Frames AlignmentFrames()
                                       : Type::Lssu);
             if (frame.type == Type::Lssu)
                 frame.status = name == u"SIO" ? 0 : name == u"SIN" ? 1 : name == u"SIOS" ? 3 : -1;
+            frame.says = says;
+            says.clear();
             frames << frame;
             tick += kTransit;
         }
@@ -155,12 +165,13 @@ struct Decoded
     std::optional<int> sf, serviceIndicator;
     bool crcError = false;
     std::optional<int> fcsStatus; // 0 bad, 1 good
+    QString comment;
     QString expert;
 };
 
 const QStringList kFields { "frame.time_epoch", "frame.p2p_dir", "frame.packet_flags_direction",
     "mtp2.bsn", "mtp2.bib", "mtp2.fsn", "mtp2.fib", "mtp2.li", "mtp2.sf", "mtp3.service_indicator",
-    "frame.packet_flags_crc_error", "mtp2.fcs_16.status", "_ws.expert.message" };
+    "frame.packet_flags_crc_error", "mtp2.fcs_16.status", "frame.comment", "_ws.expert.message" };
 
 // Wireshark's preference for MTP2 frames that end in their FCS, which it then checks.
 const QString kFcsPreference = QStringLiteral("mtp2.capture_contains_frame_check_sequence:TRUE");
@@ -205,7 +216,8 @@ QList<Decoded> Tshark(const QString& file, QString& error)
         d.serviceIndicator = Number(f[9]);
         d.crcError = f[10] == u"1";
         d.fcsStatus = Number(f[11]);
-        d.expert = f[12];
+        d.comment = f[12];
+        d.expert = f[13];
         frames << d;
     }
     return frames;
@@ -320,9 +332,12 @@ private slots:
             if (want.corrupted) {
                 QVERIFY2(got.expert.startsWith(capture::CorruptedComment() + u','), where);
                 QVERIFY2(got.expert.contains("FCS 16 Error"), qPrintable(got.expert));
-            } else {
+            } else if (want.says.isEmpty()) {
                 QCOMPARE(got.expert, QString());
             }
+            QCOMPARE(got.comment.isEmpty(), want.says.isEmpty() && !want.corrupted);
+            for (const QString& text : want.says)
+                QVERIFY2(got.comment.contains(text), qPrintable(where + ": " + got.comment));
         }
     }
 

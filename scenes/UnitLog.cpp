@@ -26,6 +26,14 @@ void UnitLog::SetOff(const ShownUnit& unit)
 {
     ShownUnit& added = std::get<ShownUnit>(m_events.emplace_back(unit));
     added.setOff = added.arrival = m_clock();
+    if (!m_phases.isEmpty())
+        added.phase = m_phases.join(QStringLiteral("; "));
+    m_phases.clear();
+}
+
+void UnitLog::Phase(const QString& phase)
+{
+    m_phases.append(phase);
 }
 
 void UnitLog::Arrived()

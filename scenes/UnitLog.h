@@ -21,6 +21,7 @@ struct ShownUnit
     QString kind; // the name drawn beside it ("ЗНСЕ", "SIOS", "FISU"...), or empty
     QStringList fields; // the labels of the field cells it is drawn with, top down, or empty
     bool corrupted = false;
+    QString phase; // the phases of the procedure that begin with this unit, as told, or empty
 };
 
 // A row of A's retransmission buffer as written.
@@ -48,12 +49,16 @@ public:
     void Arrived(); // the last unit's arrival becomes now
     void Name(const QString& kind); // the last unit's kind
     void Row(const ShownRow& row);
+    // A phase of the procedure begins: told with the next unit that sets off (one that sends
+    // nothing, such as a failure, goes with the next phase's first unit).
+    void Phase(const QString& phase);
 
 private:
     ShownUnit* Last();
 
     std::function<qint64()> m_clock;
     std::vector<ShownEvent> m_events;
+    QStringList m_phases; // told since the last unit set off
 };
 
 // The open log, or nullptr.

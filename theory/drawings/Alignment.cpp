@@ -7,6 +7,7 @@
 #include "scenes/UnitLog.h"
 #include "ui/Colors.h"
 
+#include <QStringList>
 #include <array>
 
 namespace theory {
@@ -66,15 +67,17 @@ constexpr std::array<MarginText, 1> kNormal2Texts {
 
 constexpr int kStagePause = 100;
 
+constexpr QStringView kAlignment = u"Фазирование";
+
 constexpr std::array<AlignmentStage, 8> kStages { {
-    { kNormal1, kNormal1Texts, false, kStagePause },
-    { {}, {}, true, kStagePause },
-    { kOutOfService, kOutOfServiceTexts, false, kStagePause },
-    { kNotAligned, kNotAlignedTexts, false, kStagePause },
-    { kAligned, kAlignedTexts, false, kStagePause },
-    { kProving, kProvingTexts, false, kStagePause },
-    { kReady, kReadyTexts, false, kStagePause },
-    { kNormal2, kNormal2Texts, false, 0 },
+    { kNormal1, kNormal1Texts, false, kStagePause, {} },
+    { {}, {}, true, kStagePause, u"Отказ звена (зигзаг на рисунке): звено выходит из работы" },
+    { kOutOfService, kOutOfServiceTexts, false, kStagePause, kAlignment },
+    { kNotAligned, kNotAlignedTexts, false, kStagePause, kAlignment },
+    { kAligned, kAlignedTexts, false, kStagePause, kAlignment },
+    { kProving, kProvingTexts, false, kStagePause, kAlignment },
+    { kReady, kReadyTexts, false, kStagePause, kAlignment },
+    { kNormal2, kNormal2Texts, false, 0, {} },
 } };
 
 void DrawLabels(canvas::Chart& Chart1, std::span<const Label> labels)
@@ -140,8 +143,22 @@ std::span<const AlignmentStage> AlignmentStages()
     return kStages;
 }
 
+QString AlignmentPhase(const AlignmentStage& stage)
+{
+    QStringList texts;
+    for (const MarginText& text : stage.texts)
+        texts.append(text.text.toString());
+    const QString said = texts.join(u' ');
+    if (stage.phase.isEmpty())
+        return said;
+    return said.isEmpty() ? stage.phase.toString()
+                          : stage.phase.toString() + QStringLiteral(": ") + said;
+}
+
 void PlayAlignmentStage(canvas::Chart& Chart1, const AlignmentStage& stage)
 {
+    if (scenes::UnitLog* log = scenes::OpenUnitLog())
+        log->Phase(AlignmentPhase(stage));
     for (const Transit& unit : stage.units)
         SendSignalUnit(Chart1, unit.direction, unit.y, unit.name.toString(), unit.colourCode);
     if (!stage.units.empty())

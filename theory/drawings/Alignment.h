@@ -42,13 +42,19 @@ struct MarginText
 
 // A stage sends its units one after another, draws the separator at the row of its last unit,
 // writes its margin texts and pauses. The failure stage sends nothing and draws the mark instead.
+// The phase it belongs to, with its margin texts, is told to the unit log (the capture's comment
+// on the stage's first unit).
 struct AlignmentStage
 {
     std::span<const Transit> units;
     std::span<const MarginText> texts;
     bool failureMark = false;
     int pause = 0;
+    QStringView phase; // empty: the margin texts say it
 };
+
+// What the unit log is told of the stage: its phase, then its margin texts.
+QString AlignmentPhase(const AlignmentStage& stage);
 
 std::span<const AlignmentStage> AlignmentStages();
 
