@@ -169,7 +169,8 @@ void FolderReaderTest::textTableCannotBeForged()
     QCOMPARE(text.count(u'\n'), 2); // the header and one row
     for (const QChar c : text)
         QVERIFY2(c == u'\n' || c.unicode() >= 0x20, qPrintable(QString::number(c.unicode())));
-    QVERIFY2(text.contains(QStringLiteral("ИВАНОВ\\r\\nИС-21   ОТЛИЧНИК  1       30/30  5\\e[8m")),
+    // Escaped, and cut at the widest column with "…", so the row after it stays in line.
+    QVERIFY2(text.contains(QStringLiteral("ИВАНОВ\\r\\nИС-21   ОТЛИЧНИК  1       30/…  1  ")),
         qPrintable(text));
     // The CSV keeps the text as it was, quoted, for a spreadsheet to show.
     ClassRows csv(TableFor::Csv);
