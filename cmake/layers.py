@@ -3,12 +3,13 @@
 
 - banks/, the lowest layer, links Qt Core alone and includes nothing but its own headers, Qt
   Core's and the standard library's;
+- link/, level 2 as it runs, the same, and may include banks/ besides;
 - a window (a TForm class, in a unit of app/) includes no other window's header, nor the
   session's, start-up's or the result keeper's: windows meet through the session, which they
   tell what happened with their signals, and never reach into each other's controls.
 
-Usage: layers.py SOURCE_DIR --banks-links 'A|B' --core-dirs 'DIR|DIR'
-(the libraries oks7_banks links, the folders of Qt Core's headers)
+Usage: layers.py SOURCE_DIR --banks-links 'A|B' --link-links 'A|B' --core-dirs 'DIR|DIR'
+(the libraries oks7_banks and oks7_link link, the folders of Qt Core's headers)
 """
 
 import argparse
@@ -44,27 +45,43 @@ def is_core_header(name, core_dirs):
     return any((folder / name).exists() for folder in folders)
 
 
-def check_banks(source, links, core_dirs):
+def check_core_layer(source, folder, links, core_dirs, reaches=()):
+    """A layer on Qt Core alone: links Qt Core (and the layers it may reach), includes its own
+    headers, those of the folders in `reaches`, Qt Core's and the standard library's."""
     problems = []
+    allowed_links = {"Qt6::Core"} | {f"oks7_{r}" for r in reaches}
     for library in links:
-        if library and library != "Qt6::Core":
-            problems.append(f"oks7_banks links {library}; it may link Qt Core alone")
-    banks = source / "banks"
-    for path in sorted(banks.glob("*.[ch]*")):
+        if library and library not in allowed_links:
+            problems.append(f"oks7_{folder} links {library}; it may link Qt Core alone")
+    layer = source / folder
+    allowed_folders = {layer} | {source / r for r in reaches}
+    where_may = "in " + " or ".join(f"{f}/" for f in [folder, *reaches])
+    for path in sorted(layer.glob("*.[ch]*")):
         if path.stem.endswith("_test"):  # a test links Qt Test as well
             continue
         for kind, name in includes(path):
-            where = f"banks/{path.name} includes {kind}{name}"
+            where = f"{folder}/{path.name} includes {kind}{name}"
             if kind == '"':
-                target = source / name if "/" in name else banks / name
-                if target.parent != banks:
-                    problems.append(f"{where}, which is not in banks/")
+                target = source / name if "/" in name else layer / name
+                if target.parent not in allowed_folders:
+                    problems.append(f"{where}, which is not {where_may}")
             elif name.startswith("Q"):
                 if not is_core_header(name, core_dirs):
                     problems.append(f"{where}>, which is not a Qt Core header")
             elif "." in name:
                 problems.append(f"{where}>, which is neither Qt Core's nor the standard library's")
     return problems
+
+
+def check_banks(source, links, core_dirs):
+    return check_core_layer(source, "banks", links, core_dirs)
+
+
+def check_link(source, links, core_dirs):
+    """link/, level 2 as it runs: Qt Core, the standard library, its own headers and banks/."""
+    if not (source / "link").is_dir():
+        return []
+    return check_core_layer(source, "link", links, core_dirs, reaches=("banks",))
 
 
 def check_windows(source, known=KNOWN_REACHES):
@@ -100,6 +117,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("source")
     parser.add_argument("--banks-links", default="")
+    parser.add_argument("--link-links", default="")
     parser.add_argument("--core-dirs", default="")
     args = parser.parse_args()
     source = pathlib.Path(args.source)
@@ -107,13 +125,14 @@ def main():
     if not core_dirs:
         parser.error("no --core-dirs: Qt Core's headers are needed to tell them apart")
     problems = check_banks(source, args.banks_links.split("|"), core_dirs)
+    problems += check_link(source, args.link_links.split("|"), core_dirs)
     problems += check_windows(source)
     for p in problems:
         print(p, file=sys.stderr)
     if problems:
         return 1
     left = f" but the {len(KNOWN_REACHES)} listed" if KNOWN_REACHES else ""
-    print(f"banks/ reaches Qt Core alone; no window includes another window{left}, nor the flow")
+    print(f"banks/ and link/ reach Qt Core alone; no window includes another window{left}, nor the flow")
     return 0
 
 

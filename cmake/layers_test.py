@@ -39,6 +39,17 @@ CASES = [
      ["Qt6::Core"], set(), ["app/About.cpp includes the flow's app/Session.h"]),
     ("a window including the result keeper", {"app/About.cpp": '#include "ResultKeeper.h"\n'},
      ["Qt6::Core"], set(), ["includes the flow's ResultKeeper.h"]),
+    ("link including its own header and banks/",
+     {"link/Engine.cpp": '#include "link/Engine.h"\n#include "Trace.h"\n#include "banks/banks.h"\n'},
+     ["Qt6::Core"], set(), []),
+    ("link including a widget header", {"link/Engine.cpp": "#include <QWidget>\n"}, ["Qt6::Core"],
+     set(), ["link/Engine.cpp includes <QWidget>, which is not a Qt Core header"]),
+    ("link including the export layer", {"link/Engine.cpp": '#include "export/Mtp2.h"\n'},
+     ["Qt6::Core"], set(), ["link/Engine.cpp includes \"export/Mtp2.h, which is not in link/"]),
+    ("link including a C library", {"link/Wire.cpp": "#include <pcap.h>\n"}, ["Qt6::Core"], set(),
+     ["link/Wire.cpp includes <pcap.h>, which is neither"]),
+    ("a link test may include Qt Test", {"link/Engine_test.cpp": "#include <QTest>\n"},
+     ["Qt6::Core"], set(), []),
     ("a test of a window includes the windows it drives",
      {"app/Menu_Teoria_test.cpp": '#include "About.h"\n'}, ["Qt6::Core"], set(), []),
 ]
@@ -69,12 +80,23 @@ class LayersTest(unittest.TestCase):
             with self.subTest(name), tempfile.TemporaryDirectory() as tmp:
                 root = pathlib.Path(tmp)
                 make_tree(root, files)
-                problems = layers.check_banks(root, links, [str(root / "QtCore"), str(root)])
+                dirs = [str(root / "QtCore"), str(root)]
+                problems = layers.check_banks(root, links, dirs)
+                problems += layers.check_link(root, ["Qt6::Core"], dirs)
                 problems += layers.check_windows(root, known)
                 if not expected:
                     self.assertEqual(problems, [])
                 for text in expected:
                     self.assertTrue(any(text in p for p in problems), (text, problems))
+
+    def test_link_links(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            root = pathlib.Path(tmp)
+            make_tree(root, {"link/Engine.h": "#pragma once\n"})
+            dirs = [str(root / "QtCore")]
+            self.assertEqual(layers.check_link(root, ["Qt6::Core", "oks7_banks"], dirs), [])
+            problems = layers.check_link(root, ["Qt6::Core", "oks7_canvas"], dirs)
+            self.assertTrue(any("oks7_link links oks7_canvas" in p for p in problems), problems)
 
     def test_this_repository(self):
         # The windows of the program are found by their class names.
