@@ -146,7 +146,7 @@ const Bank VoprosyLab3 = { {
             u"Устанавливаются в \"1\""_s,
             u"Игнорируются"_s,
         },
-        .verno = { false, false, false, true },
+        .verno = { false, false, true, true },
     },
     // 16
     {
@@ -301,7 +301,7 @@ const Bank VoprosyLab3 = { {
     {
         .vopros = u"Назовите процесс, в случае которого третьему уровню дается индикация отказа "
                   u"звена"_s,
-        .otvet = { u"ЗАДЕРЖКА"_s },
+        .otvet = { u"ЗАДЕРЖКА"_s, u"ЗАДЕРЖКА ПОДТВЕРЖДЕНИЯ"_s },
     },
     // 38
     {

@@ -121,7 +121,7 @@ const Bank VoprosyLab4 = { {
             u"Устанавливаются в \"1\""_s,
             u"Игнорируются"_s,
         },
-        .verno = { false, false, false, true },
+        .verno = { false, false, true, true },
     },
     // 16
     {

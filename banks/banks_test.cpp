@@ -142,6 +142,8 @@ QString FieldText(const vopr& v, const QString& field, int slot)
         return v.otvet.at(slot);
     if (field == u"vari")
         return v.vari.at(slot);
+    if (field == u"verno")
+        return v.verno.at(slot) ? u"1"_s : u"0"_s;
     return v.vopros;
 }
 
@@ -194,11 +196,11 @@ constexpr std::array<std::array<const char*, BankSize>, 4> ListedDigests { {
         "e0b6b722839b", "1c7270734841", "4bafa0d9f0fe", "53721afa23e0", "f48320754bc4",
         "9542c71fbed8", "9f475942451d", "d6474339a87c", "10395bd76e42", "f2ce19ba9a20",
         "742f3953b3ef", "b210e6da3b37", "1ff59b512d04", "1b2c5997c5bb", "4993dfd2639c",
-        "cc7f2ca55827", "084aed1f455a", "a7e15a336d8d", "eeabffed77d3", "54fb07c0d2c6",
+        "b3aed06f417a", "084aed1f455a", "a7e15a336d8d", "eeabffed77d3", "54fb07c0d2c6",
         "1fb1dd7eb8ec", "183f94025a6e", "e3a767062db2", "7e11e48577a6", "f79cba276b33",
         "4b88b92fcf4c", "b2f130812657", "2585184f783a", "980fb2135e28", "bc833a871254",
         "35c5da5d46b0", "91dec241bbeb", "2e53082fdaca", "f8f5c1caf64d", "ccf5ee0460ad",
-        "9e12944203c8", "d9dd48e05e4d", "bbadc16be396", "a19549fdc9b7", "d58abe20c494",
+        "9e12944203c8", "d9dd48e05e4d", "cefaf3565495", "a19549fdc9b7", "d58abe20c494",
         "7360fa58d582", "fd11582befcd", "bfd24697cf65", "ae7afcacc75d", "7c7aff3d7dc1",
         "c9644b09d250", "3d6288ed38e1", "e0e76a9b63cc", "fad46adf91d6", "c11600cc2534",
         "803954fce486", "97aa02dab8f4", "f6df5a6c33f4", "308e5fe9cd79",
@@ -207,7 +209,7 @@ constexpr std::array<std::array<const char*, BankSize>, 4> ListedDigests { {
         "e0b6b722839b", "bf6cfd39841e", "96e25a80355b", "560776e3677d", "77811229210f",
         "9542c71fbed8", "9f475942451d", "3c21004b58c3", "7c6141879d0e", "0ece97b8d33a",
         "a7e15a336d8d", "b210e6da3b37", "1ff59b512d04", "eeabffed77d3", "1fb1dd7eb8ec",
-        "3d0f43fddb4e", "8df0a28b80fe", "7e11e48577a6", "5a37aa585bf5", "2585184f783a",
+        "cc012f0b2e02", "8df0a28b80fe", "7e11e48577a6", "5a37aa585bf5", "2585184f783a",
         "4b88b92fcf4c", "6672d978dde7", "5b49b0a6f5d4", "75a163be0e48", "4f795abbc775",
         "6a673b331e88", "15fdef1e5d90", "1440c8cabf39", "4a040e90c673", "f283f4b0479f",
         "1f59353d5b96", "c135c5e71243", "c5c98ca52c93", "7b49d3b7b19e", "e06350297800",
@@ -572,6 +574,14 @@ void BanksTest::mendedRecords_data()
         << 3 << 29 << u"vopros"_s << 0
         << u"В какое значение устанавливается ОБИ (BIB) при методе ПЦП?"_s
         << u"В какое значение устанавливается ОБИ (BSN) при методе ПЦП?"_s;
+    QTest::newRow("lab 3/15 indicator bits set to 1 in cyclic retransmission")
+        << 3 << 15 << u"verno"_s << 2 << u"1"_s << QString();
+    QTest::newRow("lab 3/15 ignored stays right beside it")
+        << 3 << 15 << u"verno"_s << 3 << u"1"_s << QString();
+    QTest::newRow("lab 3/37 the full name of the delay")
+        << 3 << 37 << u"otvet"_s << 1 << u"ЗАДЕРЖКА ПОДТВЕРЖДЕНИЯ"_s << QString();
+    QTest::newRow("lab 3/37 the short name stays first")
+        << 3 << 37 << u"otvet"_s << 0 << u"ЗАДЕРЖКА"_s << QString();
     QTest::newRow("lab 3/53 N2 by the bank's own formula")
         << 3 << 53 << u"otvet"_s << 0 << u"43"_s << u"36"_s;
     QTest::newRow("lab 4/15 FIB and BIB are the indicator bits")
@@ -580,6 +590,10 @@ void BanksTest::mendedRecords_data()
            u"ЗНСЕ?"_s
         << u"Как используются поля ПБИ (FSN) и ОБИ (BSN) при исправлении ошибок по методу ПЦП "
            u"ЗНСЕ?"_s;
+    QTest::newRow("lab 4/15 indicator bits set to 1 in cyclic retransmission")
+        << 4 << 15 << u"verno"_s << 2 << u"1"_s << QString();
+    QTest::newRow("lab 4/15 ignored stays right beside it")
+        << 4 << 15 << u"verno"_s << 3 << u"1"_s << QString();
     QTest::newRow("lab 4/47 retransmission from FSN 87")
         << 4 << 47 << u"otvet"_s << 0 << u"87 0"_s << u"86 0"_s;
     QTest::newRow("lab 4/47 retransmission from FSN 87, reversed")

@@ -137,7 +137,7 @@ private slots:
         QTest::addColumn<int>("fsn");
         QTest::addColumn<int>("fib");
         QTest::newRow("422: the one after 11") << 422 << 12 << 1;
-        QTest::newRow("431: 22 as the buffer shows, a gap after 20") << 431 << 22 << 0;
+        QTest::newRow("431: 21 as the buffer shows, the one after 20") << 431 << 21 << 0;
         QTest::newRow("426: a row of XX says nothing, the one after 21") << 426 << 22 << 1;
     }
     void corruptedUnits()

@@ -341,6 +341,69 @@ private slots:
         }
     }
 
+    // The numbers of the question animations whose buffers and labels were mended, as Wireshark
+    // reads them: the unit sent is the one the buffer holds, and each acknowledgement that erases
+    // a row carries that row's number.
+    void mendedNumbers_data()
+    {
+        QTest::addColumn<int>("anima");
+        QTest::addColumn<int>("frame"); // from 1
+        QTest::addColumn<bool>("sent"); // by A: FSN and FIB; else B's BSN and BIB
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("bit");
+        QTest::addColumn<bool>("corrupted");
+        const struct
+        {
+            int anima, frame;
+            bool sent;
+            int number, bit;
+            bool corrupted;
+            const char* what;
+        } rows[] = {
+            { 338, 2, false, 49, 1, false, "BSN 49 erases row 113" },
+            { 338, 3, true, 50, 1, false, "then 50 goes" },
+            { 338, 5, false, 51, 1, false, "BSN 51 erases 50 and 51" },
+            { 451, 2, false, 12, 1, false, "BSN 12 erases row 113" },
+            { 451, 3, true, 13, 1, false, "then 13 goes" },
+            { 451, 6, false, 15, 1, false, "BSN 15 erases 13, 14 and 15" },
+            { 431, 1, true, 19, 0, false, "the unit of row 113" },
+            { 431, 2, false, 19, 0, false, "acknowledged as sent" },
+            { 431, 3, true, 20, 0, false, "the next in sequence" },
+            { 431, 5, true, 21, 0, true, "corrupted: row 77, one above 20" },
+            { 431, 6, false, 20, 1, false, "negative acknowledgement, as the key" },
+            { 442, 5, true, 34, 1, false, "the unit of row 101 with its bit" },
+            { 442, 6, false, 34, 1, false, "acknowledged with that bit" },
+        };
+        for (const auto& r : rows) {
+            QTest::addRow("%d frame %d: %s", r.anima, r.frame, r.what)
+                << r.anima << r.frame << r.sent << r.number << r.bit << r.corrupted;
+        }
+    }
+    void mendedNumbers()
+    {
+        QFETCH(int, anima);
+        QFETCH(int, frame);
+        QFETCH(bool, sent);
+        QFETCH(int, number);
+        QFETCH(int, bit);
+        QFETCH(bool, corrupted);
+        QString file;
+        for (const capture::AnimaCapture& capture : capture::AnimaCaptures()) {
+            if (capture.anima == anima)
+                file = capture.fileName;
+        }
+        QVERIFY(!file.isEmpty());
+        QString error;
+        const QList<Decoded> decoded = Tshark(QDir(Exported()).filePath(file), error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(frame <= decoded.size());
+        const Decoded& got = decoded[frame - 1];
+        QCOMPARE(got.p2pDir, sent ? 0 : 1);
+        QCOMPARE(sent ? got.fsn : got.bsn, number);
+        QCOMPARE(sent ? got.fib : got.bib, bit);
+        QCOMPARE(got.crcError, corrupted);
+    }
+
     // Nothing else in the folder: one file an animation.
     void writesOnlyTheseFiles() { QCOMPARE(QDir(Exported()).entryList(QDir::Files).size(), 43); }
 };

@@ -157,6 +157,10 @@ void TestRunTest::judgeMendedTyped_data()
     QTest::newRow("lab 3/29: still one right value") << 3 << 29 << "0" << false;
     QTest::newRow("lab 3/53: 56000 * 0.006 / 8 + 1") << 3 << 53 << "43" << true;
     QTest::newRow("lab 3/53: the old key") << 3 << 53 << "36" << false;
+    QTest::newRow("lab 3/37: the short name") << 3 << 37 << "ЗАДЕРЖКА" << true;
+    QTest::newRow("lab 3/37: the full name") << 3 << 37 << "ЗАДЕРЖКА ПОДТВЕРЖДЕНИЯ" << true;
+    QTest::newRow("lab 3/37: the full name, two blanks")
+        << 3 << 37 << "ЗАДЕРЖКА  ПОДТВЕРЖДЕНИЯ" << false;
     QTest::newRow("lab 4/47: FSN 87, FIB inverted") << 4 << 47 << "87 0" << true;
     QTest::newRow("lab 4/47: reversed") << 4 << 47 << "0 87" << true;
     QTest::newRow("lab 4/47: the old key") << 4 << 47 << "86 0" << false;
@@ -190,10 +194,19 @@ void TestRunTest::judgeMendedChoice_data()
     QTest::newRow("lab 2/9: 16 bits with a wrong one")
         << 2 << 9 << QStringList { "Формируется 16 бит", "Переменная величина" } << false;
     QTest::newRow("lab 2/9: nothing ticked") << 2 << 9 << QStringList() << false;
-    QTest::newRow("lab 4/15: the text only was mended")
-        << 4 << 15 << QStringList { "Игнорируются" } << true;
-    QTest::newRow("lab 4/15: a wrong variant")
-        << 4 << 15 << QStringList { "Сохраняются прежними" } << false;
+    // Set to 1 and ignored: both are right, so both must be ticked.
+    for (const int lab : { 3, 4 }) {
+        QTest::addRow("lab %d/15: set to 1 and ignored", lab)
+            << lab << 15 << QStringList { "Устанавливаются в \"1\"", "Игнорируются" } << true;
+        QTest::addRow("lab %d/15: ignored alone", lab)
+            << lab << 15 << QStringList { "Игнорируются" } << false;
+        QTest::addRow("lab %d/15: set to 1 alone", lab)
+            << lab << 15 << QStringList { "Устанавливаются в \"1\"" } << false;
+        QTest::addRow("lab %d/15: set to 0 and ignored", lab)
+            << lab << 15 << QStringList { "Устанавливаются в \"0\"", "Игнорируются" } << false;
+        QTest::addRow("lab %d/15: a wrong variant", lab)
+            << lab << 15 << QStringList { "Сохраняются прежними" } << false;
+    }
 }
 
 void TestRunTest::judgeMendedChoice()

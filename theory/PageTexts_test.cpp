@@ -48,6 +48,8 @@ private slots:
 
     void trickyLines_data();
     void trickyLines();
+    void mendedLines_data();
+    void mendedLines();
     void lineCounts_data();
     void lineCounts();
     void everyLineFitsItsBlock();
@@ -167,6 +169,81 @@ void PageTextsTest::trickyLines()
     QVERIFY(line <= lines.size());
     const QString actual = lines[line - 1];
     QVERIFY2(actual == text, qPrintable(Difference(actual, text)));
+}
+
+// The lines mended because they taught a wrong fact: what each holds now, in the compact and the
+// large layout, on one line of its block (a wrapped line would push the headings off their empty
+// lines), and the wrong text that the block may no longer hold anywhere.
+void PageTextsTest::mendedLines_data()
+{
+    QTest::addColumn<int>("lab");
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("wrong");
+    QTest::addColumn<bool>("large");
+    const struct
+    {
+        const char* name;
+        int lab;
+        const char* block;
+        int line;
+        const char* text;
+        const char* wrong;
+    } kLines[] = {
+        { "an MSU has LI 3 to 63", 1, "Memo3", 18,
+            "LI >2, если это значащая сигнальная единица MSU. Теоретически значение LI от 3-х до "
+            "63-х, ",
+            "от 2-х до 63-х" },
+        { "a unit with a check error is discarded whole", 2, "Memo13", 33,
+            "искаженной SU и она не направляется в УИ: она стирается целиком,", "точнее" },
+        { "none of its fields is used", 2, "Memo13", 34,
+            "и ее поля не используются. Об обнаруженной ошибке сообщается блоку контроля за",
+            "только поля FSN, BSN и BIB" },
+        { "N1 counts message signal units", 2, "Memo13", 107,
+            "4.  N1 - Максимальное число ЗНСЕ, доступных для повторной передачи",
+            "временных интервалов" },
+        // Superscript minus and digits: U+207B, U+2076, U+2075; the dot is U+00B7.
+        { "normal proving tests an error rate of 8e-6", 2, "Memo13", 135,
+            "попытка оттестировать звено с вероятностью ошибки Рош=8\u00B710\u207B\u2076 .",
+            "10-6" },
+        { "emergency proving: one error in 2^15 bits is 3e-5", 2, "Memo13", 143,
+            "оттестировать звено с вероятностью ошибки Рош=3\u00B710\u207B\u2075 .", "10-4" },
+        { "a FISU repeats the FSN of the last MSU sent", 4, "Memo16", 41,
+            "Все незначащие СЕ имеют ППН=ППН последней переданной ЗНСЕ.",
+            "переданной и подтвержденной" },
+    };
+    for (const bool large : { false, true }) {
+        for (const auto& l : kLines) {
+            QTest::addRow("%s %s line %d: %s", large ? "large" : "compact", l.block, l.line, l.name)
+                << l.lab << l.block << l.line << QString::fromUtf8(l.text)
+                << QString::fromUtf8(l.wrong) << large;
+        }
+    }
+}
+
+void PageTextsTest::mendedLines()
+{
+    QFETCH(int, lab);
+    QFETCH(QString, block);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QFETCH(QString, wrong);
+    QFETCH(bool, large);
+    PagesWindow window;
+    window.ShowLab(lab);
+    if (large) // at the initial size every page is compact
+        window.SetReferenceWidth(lab, 900);
+    TextBlock* memo = window.Block(lab, block.toLatin1());
+    QCOMPARE(memo->FontSize() > 9, large);
+    const QStringList lines = memo->Lines();
+    QVERIFY(line <= lines.size());
+    const QString actual = lines[line - 1];
+    QVERIFY2(actual == text, qPrintable(Difference(actual, text)));
+    QVERIFY2(!lines.join(QLatin1Char('\n')).contains(wrong), qPrintable(wrong));
+    const QTextBlock shown = memo->document()->findBlockByNumber(line - 1);
+    QCOMPARE(shown.text(), text);
+    QCOMPARE(shown.layout()->lineCount(), 1);
 }
 
 void PageTextsTest::lineCounts_data()

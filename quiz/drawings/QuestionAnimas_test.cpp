@@ -116,7 +116,7 @@ void QuestionAnimasTest::scripts_data()
     } table[] = {
         { 338, 1385,
             R"(row 89 "51" "1"; row 101 "50" "1"; row 113 "49" "1"; → 435 "49  1" "ЗНСЕ"; )"
-            R"(← 60 "49  1" "ЗHСЕ"; → 390 "50  1" "ЗНСЕ"; → 345 "51  1" "ЗНСЕ"; )"
+            R"(← 60 "49  1" "ЗHСЕ"; clear 113; → 390 "50  1" "ЗНСЕ"; → 345 "51  1" "ЗНСЕ"; )"
             R"(← 105 "51  1" "ЗHСЕ")" },
         { 339, 1130,
             R"(row 89 "83" "1"; row 101 "82" "1"; row 113 "81" "1"; → 445 "81  1" "ЗНСЕ"; )"
@@ -180,9 +180,9 @@ void QuestionAnimasTest::scripts_data()
             R"(clear 101; ⇢ 390 "ЗНСЕ"; row 77 "22" "1"; → 345 "22  1" "ЗНСЕ"; )"
             R"(← 105 "??  ?" "ЗНСЕ")" },
         { 431, 1620,
-            R"(row 113 "19" "0"; → 435 "20  0" "ЗНСЕ"; ← 45 "19  0" "ЗНСЕ"; clear 113; )"
+            R"(row 113 "19" "0"; → 435 "19  0" "ЗНСЕ"; ← 45 "19  0" "ЗНСЕ"; clear 113; )"
             R"(row 101 "20" "0"; → 390 "20  0" "ЗНСЕ"; ← 90 "20  0" "ЗНСЕ"; clear 101; )"
-            R"(row 77 "22" "0"; ⇢ 345 "ЗНСЕ"; ← 135 "??  ?" "ЗНСЕ")" },
+            R"(row 77 "21" "0"; ⇢ 345 "ЗНСЕ"; ← 135 "??  ?" "ЗНСЕ")" },
         { 432, 1080,
             R"(row 77 "08" "0"; → 405 "08  0" "ЗНСЕ"; ← 60 "08  0" "ЗНСЕ"; clear 77; )"
             R"(row 89 "09" "0"; ⇢ 360 "ЗHСЕ"; ← 105 "??  ?" "ЗНСЕ")" },
@@ -194,7 +194,7 @@ void QuestionAnimasTest::scripts_data()
         { 440, 535, R"(→ 390 "36  1" "ЗпСЕ"; → 345 "??  ?" "ЗпСЕ")" },
         { 441, 885, R"(→ 445 "26  0" "ЗHСЕ"; ← 90 "26  0" "ЗНСЕ"; → 390 "??  ?" "ЗHСЕ")" },
         { 442, 1620,
-            R"(row 77 "32" "1"; row 89 "33" "1"; row 101 "34" "0"; → 435 "32  1" "ЗНСЕ"; )"
+            R"(row 77 "32" "1"; row 89 "33" "1"; row 101 "34" "1"; → 435 "32  1" "ЗНСЕ"; )"
             R"(← 45 "32  1" "ЗНСЕ"; clear 77; → 390 "33  1" "ЗНСЕ"; ← 90 "33  1" "ЗНСЕ"; )"
             R"(clear 89; → 345 "34  1" "ЗНСЕ"; ← 135 "34  1" "ЗНСЕ"; clear 101)" },
         { 443, 1620,
@@ -218,7 +218,7 @@ void QuestionAnimasTest::scripts_data()
             R"(row 101 "??" "?"; → 345 "??  ?" "ЗНСЕ")" },
         { 451, 1679,
             R"(row 77 "15" "1"; row 89 "14" "1"; row 101 "13" "1"; row 113 "12" "1"; )"
-            R"(→ 445 "12  1" "ЗНСЕ"; ← 60 "12  1" "ЗHСЕ"; → 409 "13  1" "ЗНСЕ"; )"
+            R"(→ 445 "12  1" "ЗНСЕ"; ← 60 "12  1" "ЗHСЕ"; clear 113; → 409 "13  1" "ЗНСЕ"; )"
             R"(→ 373 "14  1" "ЗНСЕ"; → 337 "15  1" "ЗНСЕ"; ← 105 "15  1" "ЗHСЕ")" },
         { 452, 1080,
             R"(row 77 "15" "1"; row 89 "14" "1"; row 101 "13" "1"; row 113 "12" "1"; )"
@@ -531,7 +531,7 @@ void QuestionAnimasTest::finalPicture_data()
     lower(338, 60, "49  1", kZHSE);
     lower(338, 105, "51  1", kZHSE);
     buffer("before any move, maroon", 338, 89, "51", "1", kMaroon);
-    buffer("before any move, maroon", 338, 113, "49", "1", kMaroon);
+    buffer("before any move, maroon", 338, 101, "50", "1", kMaroon);
     buffer("before any move, maroon", 343, 113, "59", "1", kMaroon);
     buffer("after an arrival, blue", 343, 77, "60", "1", kBlue);
     buffer("after an arrival, blue", 347, 77, "38", "1", kBlue);
@@ -553,6 +553,11 @@ void QuestionAnimasTest::finalPicture_data()
     upper(440, 390, "36  1", kZpSE);
     upper(440, 345, "??  ?", kZpSE);
     lower(443, 135, "43  0", kZNSE);
+    upper(431, 435, "19  0", kZNSE);
+    lower(431, 45, "19  0", kZNSE);
+    buffer("after an arrival, blue", 431, 77, "21", "0", kBlue);
+    upper(451, 445, "12  1", kZNSE);
+    buffer("before any move, maroon", 451, 101, "13", "1", kMaroon);
 }
 
 void QuestionAnimasTest::finalPicture()
@@ -577,7 +582,11 @@ void QuestionAnimasTest::clearedRows_data()
     QTest::newRow("345 clear 113 after \"80\" \"1\"") << 345 << 113 << "80"
                                                       << "1" << false;
     QTest::newRow("442 clear 77, 89 and 101: the last") << 442 << 101 << "34"
-                                                        << "0" << false;
+                                                        << "1" << false;
+    QTest::newRow("338 clear 113 after \"49\" \"1\" is acknowledged") << 338 << 113 << "49"
+                                                                      << "1" << false;
+    QTest::newRow("451 clear 113 after \"12\" \"1\" is acknowledged") << 451 << 113 << "12"
+                                                                      << "1" << false;
     QTest::newRow("452 clear 89 after \"14\" \"1\"") << 452 << 89 << "14"
                                                      << "1" << false;
     QTest::newRow("432 clear 77 after \"08\" \"0\"") << 432 << 77 << "08"
