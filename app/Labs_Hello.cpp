@@ -1,5 +1,6 @@
 #include "Labs_Hello.h"
 
+#include "quiz/TestState.h"
 #include "ui/Access.h"
 #include "ui/Colors.h"
 #include "ui/Controls.h"
@@ -117,7 +118,7 @@ constexpr ui::ControlRow Edit(const char* name, QRect bounds, std::u16string_vie
         .font = ui::FontDesign { "Arial", 21 },
         .color = ui::bgr::Red,
         .background = ui::bgr::Silver,
-        .flags = ui::UpperCase,
+        .flags = ui::UpperCase | ui::PrintableOnly,
         .accessibleName = spoken,
         .parent = "GroupBoxHello" };
 }
@@ -254,6 +255,8 @@ TFormHello::TFormHello(QWidget* parent)
     EditSoname = ui::Control<QLineEdit>(this, "EditSoname");
     EditGroup = ui::Control<QLineEdit>(this, "EditGroup");
     BBStart = button("BBStart");
+    EditSoname->setMaxLength(kLongestSurname);
+    EditGroup->setMaxLength(kLongestGroup);
 
     for (int n = 1; n <= kLabCount; ++n) {
         connect(LabButtons[std::size_t(n - 1)], &QPushButton::clicked, this,

@@ -124,6 +124,8 @@ void ResultSlipTest::longSurname_data()
     QTest::newRow("60 of the widest letter") << QString(60, u'Ш') << "ИС-21";
     QTest::newRow("120 characters") << QString(120, u'Ж') << "ИС-21";
     QTest::newRow("a long group too") << QString(60, u'Ю') << QString(60, u'Щ');
+    QTest::newRow("the longest the registration takes, of the widest letters")
+        << QString(kLongestSurname, u'Ш') << QString(kLongestGroup, u'Щ');
 }
 
 // A long surname is shrunk, or wrapped, to the right margin: the page's ink stays inside it,
@@ -161,9 +163,12 @@ void ResultSlipTest::longSurname()
     // The names hold no blanks: a wrapped one reads whole once the lines are joined.
     const QString text
         = QString::fromUtf8(pdftotext.readAllStandardOutput()).remove(QRegularExpression("\\s+"));
-    QVERIFY2(text.contains(surname), qPrintable(text));
-    QVERIFY2(text.contains(group), qPrintable(text));
-    QVERIFY(text.contains("Оценка:3"));
+    // Every line of the slip, whole and in its place after its caption.
+    for (const auto& [name, value] : SlipLines(r)) {
+        const QString line
+            = QString(name + u':' + value).remove(QRegularExpression(QStringLiteral("\\s+")));
+        QVERIFY2(text.contains(line), qPrintable(line));
+    }
 }
 
 void ResultSlipTest::ctrlP()

@@ -11,6 +11,7 @@
 #include "ui/TickCount.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +70,8 @@ private slots:
     void registrationWarning_data();
     void registrationWarning();
     void editsTurnToUpperCase();
+    void editsTakePrintableTextWithinTheirLength_data();
+    void editsTakePrintableTextWithinTheirLength();
     void enterOnThePanelStarts();
     void labChoiceStopsTheTestClock();
     void theoryWindowToolBar();
@@ -293,6 +296,57 @@ void WindowsTest::editsTurnToUpperCase()
     Type(FormHello->EditGroup, QStringLiteral(" мс-21ё "));
     QCOMPARE(FormHello->EditSoname->text(), QStringLiteral("ПЕТРОВ-ВОДКИН  JR"));
     QCOMPARE(FormHello->EditGroup->text(), QStringLiteral(" МС-21Ё "));
+}
+
+void WindowsTest::editsTakePrintableTextWithinTheirLength_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("pasted"); // else typed, character by character
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+    const QString nul(QChar(0));
+    QTest::newRow("ESC, BEL, NUL, TAB, CR pasted")
+        << "EditSoname" << true << QStringLiteral("ив\x1b[2Jан\x07ов") + nul + "\t\r\n"
+        << "ИВ[2JАНОВ";
+    QTest::newRow("bidirectional marks pasted into the group")
+        << "EditGroup" << true << QStringLiteral("\u202eис-21\u202c\u200f\u2066") << "ИС-21";
+    QTest::newRow("a bidirectional mark and a zero-width space typed")
+        << "EditSoname" << false << QStringLiteral("пет\u202eров\u200b\ufeff") << "ПЕТРОВ";
+    QTest::newRow("private use and a line separator pasted")
+        << "EditSoname" << true << QStringLiteral("\ue000ли\u2028ст") << "ЛИСТ";
+    QTest::newRow("spaces, hyphen, apostrophe and a letter beyond 16 bits stay")
+        << "EditSoname" << true << QStringLiteral(" о'брайен-ёлкин \U0001D400 ")
+        << QStringLiteral(" О'БРАЙЕН-ЁЛКИН \U0001D400 ");
+    QTest::newRow("10 000 characters pasted into the surname")
+        << "EditSoname" << true << QString(10000, u'ж') << QString(kLongestSurname, u'Ж');
+    QTest::newRow("61 characters typed into the surname")
+        << "EditSoname" << false << QString(61, u'ю') << QString(60, u'Ю');
+    QTest::newRow("10 000 characters pasted into the group")
+        << "EditGroup" << true << QString(10000, u'г') << QString(kLongestGroup, u'Г');
+    QTest::newRow("a group of 20 is kept whole")
+        << "EditGroup" << false << QStringLiteral("ис-21-вечерняя-2027") + u'я'
+        << QStringLiteral("ИС-21-ВЕЧЕРНЯЯ-2027Я");
+}
+
+// What reaches the run is what the registration shows: printable text, at most 60 characters of
+// surname and 20 of group, however it came in.
+void WindowsTest::editsTakePrintableTextWithinTheirLength()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, pasted);
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    QTest::mouseClick(FormHello->BitBtnLab1, Qt::LeftButton);
+    auto* line = Child<QLineEdit>(FormHello, edit.toLatin1().constData());
+    line->setFocus();
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        Type(line, text);
+    }
+    QCOMPARE(line->text(), kept);
+    QCOMPARE(line->cursorPosition(), kept.size());
 }
 
 void WindowsTest::enterOnThePanelStarts()

@@ -264,7 +264,8 @@ Reply HostileReply(Rng& rng, const vopr& q, const Bank& bank)
     }
 }
 
-// Surname and group as a student might type them; the edits show them in upper case.
+// Surname and group as a student might type them; the edits show them in upper case, the surname
+// up to 60 characters and the group up to 20.
 QString Registration(Rng& rng)
 {
     static const std::vector<QString> names { QStringLiteral("иванов"), QStringLiteral("ivanov"),
@@ -510,7 +511,9 @@ void SoakTest::Register(Rng& rng)
     Type(FormHello->EditGroup, group);
     m_soname = FormHello->EditSoname->text();
     m_group = FormHello->EditGroup->text();
-    Check(m_soname == soname.toUpper() && m_group == group.toUpper(),
+    // Up to the length each edit takes.
+    Check(m_soname == soname.toUpper().left(kLongestSurname)
+            && m_group == group.toUpper().left(kLongestGroup),
         QStringLiteral("the edits hold what was typed in upper case: ") + m_soname);
 }
 

@@ -5,6 +5,11 @@
 #include <QString>
 #include <array>
 
+// The longest surname and group the registration takes, in UTF-16 code units: a double surname
+// fits, and the printed slip and the class table hold them on a line or two.
+inline constexpr int kLongestSurname = 60;
+inline constexpr int kLongestGroup = 20;
+
 // The one record of the lab attempt and its test run, shared by the windows. The lab selection
 // window writes the attempt when the student chooses the lab and starts; the theory and test
 // windows run the test on it; the result window and the results kept read it.

@@ -83,7 +83,7 @@ void FolderReaderTest::attacks_data()
         << "huge surname" << real << "oks7-b.json: больше 1024 КиБ";
     QTest::newRow("a 300-character surname")
         << "long surname" << real
-        << "oks7-b.json: данные не сходятся: поле surname длиннее 200 знаков";
+        << "oks7-b.json: данные не сходятся: поле surname длиннее 60 знаков";
     QTest::newRow("grade 5 with 17 of 30")
         << "forged grade" << real
         << "oks7-b.json: данные не сходятся: оценка 5 не следует из 17 верных из 30 (по правилу 2)";

@@ -3,6 +3,7 @@
 #include "banks/Labs.h"
 #include "quiz/Grade.h"
 #include "quiz/TestRun.h"
+#include "quiz/TestState.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -13,20 +14,27 @@ namespace {
 
 QString TooLong(const Record& r)
 {
-    const std::array<std::pair<const char*, const QString*>, 7> fields { {
-        { "surname", &r.surname },
-        { "group", &r.group },
-        { "labTitle", &r.labTitle },
-        { "grade", &r.grade },
-        { "shownTime", &r.shownTime },
-        { "host", &r.host },
-        { "version", &r.version },
+    struct Field
+    {
+        const char* name;
+        const QString* text;
+        int longest;
+    };
+    // The surname and group as long as the registration takes them.
+    const std::array<Field, 7> fields { {
+        { "surname", &r.surname, kLongestSurname },
+        { "group", &r.group, kLongestGroup },
+        { "labTitle", &r.labTitle, kLongestText },
+        { "grade", &r.grade, kLongestText },
+        { "shownTime", &r.shownTime, kLongestText },
+        { "host", &r.host, kLongestText },
+        { "version", &r.version, kLongestText },
     } };
-    for (const auto& [name, text] : fields) {
-        if (text->size() > kLongestText)
+    for (const Field& f : fields) {
+        if (f.text->size() > f.longest)
             return QStringLiteral("поле %1 длиннее %2 знаков")
-                .arg(QLatin1String(name))
-                .arg(kLongestText);
+                .arg(QLatin1String(f.name))
+                .arg(f.longest);
     }
     for (qsizetype i = 0; i < r.answers.size(); ++i) {
         if (r.answers[i].typed.size() > kLongestReply)

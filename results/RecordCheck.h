@@ -7,8 +7,8 @@
 
 namespace results {
 
-// The longest text a record's fields may hold: a surname, a group, a title, a host; a typed reply
-// may be longer, up to kLongestReply.
+// The longest text a record's fields may hold: a title, a host; a typed reply may be longer, up to
+// kLongestReply. A surname and a group are held to what the registration takes (quiz/TestState.h).
 inline constexpr int kLongestText = 200;
 inline constexpr int kLongestReply = 1000;
 // No real run takes a day: a time beyond it is forged or broken.

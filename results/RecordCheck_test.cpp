@@ -87,14 +87,20 @@ void RecordCheckTest::inconsistent_data()
     QTest::newRow("a clock of an overflowing size")
         << Spoil([](Record& r) { r.shownTime = "999999999:99"; })
         << "shownTime не время часов теста";
-    QTest::newRow("a surname of 201 characters")
-        << Spoil([](Record& r) { r.surname = QString(201, u'Ж'); })
-        << "поле surname длиннее 200 знаков";
-    QTest::newRow("a surname of 200 characters is a surname")
-        << Spoil([](Record& r) { r.surname = QString(200, u'Ж'); }) << "";
+    QTest::newRow("a surname of 61 characters")
+        << Spoil([](Record& r) { r.surname = QString(61, u'Ж'); })
+        << "поле surname длиннее 60 знаков";
+    QTest::newRow("a surname of 60 characters is a surname")
+        << Spoil([](Record& r) { r.surname = QString(60, u'Ж'); }) << "";
+    QTest::newRow("a group of 21 characters")
+        << Spoil([](Record& r) { r.group = QString(21, u'Г'); }) << "поле group длиннее 20 знаков";
+    QTest::newRow("a group of 20 characters is a group")
+        << Spoil([](Record& r) { r.group = QString(20, u'Г'); }) << "";
     QTest::newRow("a group of 50 000 characters")
         << Spoil([](Record& r) { r.group = QString(50000, u'Г'); })
-        << "поле group длиннее 200 знаков";
+        << "поле group длиннее 20 знаков";
+    QTest::newRow("a host of 201 characters")
+        << Spoil([](Record& r) { r.host = QString(201, u'h'); }) << "поле host длиннее 200 знаков";
     QTest::newRow("a reply of 1001 characters")
         << Spoil([](Record& r) { r.answers[0].typed = QString(1001, u'x'); })
         << "ответ на вопрос 1 длиннее 1000 знаков";

@@ -193,17 +193,58 @@ void SetBackgroundColor(QWidget* w, quint32 bgr)
 namespace {
 constexpr char kAutoSize[] = "oks7AutoSize";
 
+// Letters, marks, digits, punctuation, symbols and the space: not the control, format, surrogate,
+// private use or unassigned categories, nor the separators that break a line.
+bool IsPrintableCharacter(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return QChar::isPrint(c) && category != QChar::Separator_Line
+        && category != QChar::Separator_Paragraph;
+}
+
 // One character for one (the simple case mapping), so the cursor stays where it was.
 class UpperCase : public QValidator
 {
 public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
+    explicit UpperCase(QObject* parent, bool printableOnly = false)
+        : QValidator(parent)
+        , m_printableOnly(printableOnly)
     {
+    }
+    State validate(QString& input, int& pos) const override
+    {
+        if (m_printableOnly)
+            DropUnprintable(input, pos);
         for (QChar& c : input)
             c = c.toUpper();
         return Acceptable;
     }
+
+private:
+    // The cursor keeps its place among the characters that stay.
+    static void DropUnprintable(QString& input, int& pos)
+    {
+        QString kept;
+        kept.reserve(input.size());
+        int keptPos = 0;
+        for (qsizetype i = 0; i < input.size();) {
+            const char32_t c = input.at(i).isHighSurrogate() && i + 1 < input.size()
+                    && input.at(i + 1).isLowSurrogate()
+                ? QChar::surrogateToUcs4(input.at(i), input.at(i + 1))
+                : input.at(i).unicode();
+            const qsizetype units = c > 0xffff ? 2 : 1;
+            if (IsPrintableCharacter(c))
+                kept += input.mid(i, units);
+            if (i + units <= pos)
+                keptPos = int(kept.size());
+            i += units;
+        }
+        if (kept.size() != input.size()) {
+            input = kept;
+            pos = keptPos;
+        }
+    }
+    bool m_printableOnly;
 };
 
 class CoverWatch : public QObject
@@ -298,6 +339,11 @@ void DisableCoveredWhileShown(QWidget* cover)
 void SetUpperCase(QLineEdit* edit)
 {
     edit->setValidator(new UpperCase(edit));
+}
+
+void SetPrintableUpperCase(QLineEdit* edit)
+{
+    edit->setValidator(new UpperCase(edit, true));
 }
 
 } // namespace ui

@@ -83,6 +83,10 @@ void SetCaption(QLabel* label, const QString& text);
 
 // Makes an edit turn every letter into upper case as it is typed, Cyrillic included.
 void SetUpperCase(QLineEdit* edit);
+// Upper case, and every character that is not printable text dropped: control characters (ESC,
+// BEL, TAB, NUL), format marks (the bidirectional ones, zero-width joiners), line and paragraph
+// separators, private use and unassigned code points.
+void SetPrintableUpperCase(QLineEdit* edit);
 
 // While `cover` is shown, the sibling controls it lies over (those under it in the stacking order
 // whose bounds it overlaps) are disabled: out of the tab order and deaf to keys, as they cannot be

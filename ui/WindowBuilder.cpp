@@ -83,7 +83,11 @@ void MakeControl(QWidget* window, const ControlRow& row)
     }
     if (row.flags & UpperCase) {
         Q_ASSERT(qobject_cast<QLineEdit*>(w));
-        SetUpperCase(qobject_cast<QLineEdit*>(w));
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (row.flags & PrintableOnly)
+            SetPrintableUpperCase(edit);
+        else
+            SetUpperCase(edit);
     }
     if (row.background)
         SetBackground(w, *row.background);

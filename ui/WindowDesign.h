@@ -50,6 +50,7 @@ enum ControlFlag : unsigned {
     RaisedBevel = 1u << 9, // a bevel raised, not lowered
     NaturalPicture = 1u << 10, // a picture at its natural size, centred, not stretched
     CoversSiblings = 1u << 11, // shown, it disables the siblings it lies over
+    PrintableOnly = 1u << 12, // an edit drops what is not printable text as it is typed or pasted
 };
 
 struct ControlRow;
