@@ -2,6 +2,7 @@
 
 #include "quiz/Grade.h"
 #include "quiz/TestState.h"
+#include "results/BankKeys.h"
 #include "results/ResultsFolder.h"
 #include "ui/MessageBox.h"
 
@@ -150,6 +151,7 @@ results::Record FinishedRecord()
     r.finished = s.finished;
     r.host = QSysInfo::machineHostName();
     r.version = results::ProgramVersion();
+    r.bankDigest = results::BankDigest();
     r.answers = s.answers;
     return r;
 }

@@ -86,6 +86,12 @@ void ClassResultsTest::readFolder()
     QVERIFY(writer.Save(Whole("АНИСИМОВ", "ИС-21", { true, false, true }), dir.path()).saved);
     const QByteArray good = ToJson(Whole("X", "Y", { true, true, true }));
     WriteFile(dir.filePath("oks7-b-cut.json"), good.left(good.size() - 40));
+    // Cut short a while ago, not a save in progress.
+    QFile cut(dir.filePath("oks7-b-cut.json"));
+    QVERIFY(cut.open(QIODevice::ReadWrite));
+    QVERIFY(cut.setFileTime(
+        QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+    cut.close();
     WriteFile(dir.filePath("a-notes.txt"), "Иванов — 5\n");
     QJsonObject future = QJsonDocument::fromJson(good).object();
     future[u"formatVersion"] = FormatVersion + 1;

@@ -16,6 +16,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,6 +27,7 @@ namespace {
 // Files read together by a few threads; only this many are held at a time.
 constexpr std::size_t kChunk = 2048;
 constexpr std::size_t kPerTake = 64;
+constexpr qint64 kStillWritingSeconds = 60;
 
 struct Name
 {
@@ -75,6 +77,15 @@ mode_t ModeOfType(unsigned char type)
 Read Skip(const QString& why)
 {
     return { { std::nullopt, Rejection::NotAResult, why }, 0, false };
+}
+
+// Changed within the last minute, or up to a minute ahead, for a share whose clock runs fast.
+bool Young(const struct stat& st)
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto age = qint64(now.tv_sec) - qint64(st.st_mtim.tv_sec);
+    return age > -kStillWritingSeconds && age < kStillWritingSeconds;
 }
 
 Read ReadOne(int dir, const Name& name)
@@ -130,6 +141,10 @@ Read ReadOne(int dir, const Name& name)
     if (!why.isEmpty())
         return Skip(why);
     Read read { FromJson(bytes), st.st_uid, false };
+    // Where a save cannot appear whole (a share without unnamed files), a file is written under
+    // its name: one that does not parse yet and was touched within the minute is still growing.
+    if (!read.result.parsed && Young(st))
+        return Skip(QStringLiteral("ещё записывается (изменён меньше минуты назад)"));
     if (read.result.record) {
         const QString inconsistent = Inconsistency(*read.result.record);
         if (!inconsistent.isEmpty())

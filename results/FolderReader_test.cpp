@@ -87,6 +87,18 @@ void FolderReaderTest::attacks_data()
     QTest::newRow("grade 5 with 17 of 30")
         << "forged grade" << real
         << "oks7-b.json: данные не сходятся: оценка 5 не следует из 17 верных из 30 (по правилу 2)";
+    QTest::newRow("30 replies of X marked right, counts and grade 5 to match")
+        << "forged flags" << real
+        << "oks7-b.json: данные не сходятся: ответ на вопрос 1 отмечен верным, а по ключу банка он "
+           "неверен";
+    QTest::newRow("half a record written a moment ago")
+        << "half now" << real << "oks7-b.json: ещё записывается (изменён меньше минуты назад)";
+    QTest::newRow("an empty file made a moment ago")
+        << "empty now" << real << "oks7-b.json: ещё записывается (изменён меньше минуты назад)";
+    QTest::newRow("half a record left two minutes ago")
+        << "half old" << real << "oks7-b.json: повреждён: unterminated object, байт";
+    QTest::newRow("an empty file left two minutes ago")
+        << "empty old" << real << "oks7-b.json: пустой файл";
     QTest::newRow("a hidden temporary file") << "hidden" << real << "";
     QTest::newRow("another name") << "other name" << real << "notes.txt: не файл результата";
     QTest::newRow("a second real result") << "second" << QStringList { "ПЕТРОВ", "СИДОРОВ" } << "";
@@ -127,6 +139,26 @@ void FolderReaderTest::attacks()
         Record r = Run("ОТЛИЧНИК", 17);
         r.grade = "5";
         WriteFile(b, ToJson(r));
+    } else if (plant == u"forged flags") {
+        Record r = Run("ОТЛИЧНИК", 17);
+        for (Answer& a : r.answers) {
+            a.typed = "X";
+            a.ticked.clear();
+            a.right = true;
+        }
+        r.right = 30;
+        r.wrong = 0;
+        r.grade = "5";
+        WriteFile(b, ToJson(r));
+    } else if (plant.startsWith(u"half") || plant.startsWith(u"empty")) {
+        const QByteArray json = ToJson(Run("НЕДОПИСАН"));
+        WriteFile(b, plant.startsWith(u"half") ? json.left(json.size() / 2) : QByteArray());
+        if (plant.endsWith(u"old")) {
+            QFile f(b);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(
+                QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+        }
     } else if (plant == u"hidden") {
         WriteFile(dir.filePath(".oks7-b.json"), ToJson(Run("СКРЫТЫЙ")));
     } else if (plant == u"other name") {
@@ -146,7 +178,14 @@ void FolderReaderTest::attacks()
     });
     QVERIFY(listed);
     QCOMPARE(seen.surnames, surnames);
-    QCOMPARE(seen.skipped, skipped.isEmpty() ? QStringList() : QStringList { skipped });
+    if (skipped.isEmpty())
+        QCOMPARE(seen.skipped, QStringList());
+    else
+        // A parser's offset ends a damaged file's reason: compared up to it.
+        QVERIFY2(seen.skipped.size() == 1
+                && (seen.skipped[0] == skipped
+                    || (skipped.endsWith(u"байт") && seen.skipped[0].startsWith(skipped))),
+            qPrintable(seen.skipped.join(u'\n')));
     // The account that owns each file, the one name its writer could not choose.
     const passwd* me = ::getpwuid(::geteuid());
     QVERIFY(me);

@@ -1,5 +1,6 @@
 #include "RecordCheck.h"
 
+#include "BankKeys.h"
 #include "banks/Labs.h"
 #include "quiz/Grade.h"
 #include "quiz/TestRun.h"
@@ -41,6 +42,53 @@ QString TooLong(const Record& r)
             return QStringLiteral("ответ на вопрос %1 длиннее %2 знаков")
                 .arg(i + 1)
                 .arg(kLongestReply);
+    }
+    return {};
+}
+
+bool RightBy(const Answer& a, const Key& key)
+{
+    if (a.kind != VoprKind::Choice)
+        return JudgeTyped(a.typed, key.otvet);
+    std::array<bool, 7> ticked {};
+    for (const int k : a.ticked) {
+        if (k >= 1 && k <= int(ticked.size()))
+            ticked[std::size_t(k - 1)] = true;
+    }
+    return JudgeChoice(ticked, key.verno);
+}
+
+// Each reply judged again as the test judges it, by the keys the record names: a flag turned over
+// after the test shows here, whatever the counts and the grade say.
+QString FlagsDisagree(const Record& r)
+{
+    enum class By { Now, BeforeMends, Either };
+    By by = By::Either; // written before records named their keys: old or new key of a mend
+    if (r.bankDigest == BankDigest())
+        by = By::Now;
+    else if (r.bankDigest == BankDigestBeforeMends())
+        by = By::BeforeMends;
+    else if (!r.bankDigest.isEmpty())
+        return QStringLiteral("ключи банков неизвестной версии (%1)").arg(r.bankDigest);
+    for (qsizetype i = 0; i < r.answers.size(); ++i) {
+        const Answer& a = r.answers[i];
+        const Key* now = CurrentKey(r.lab, a.index);
+        const Key* before = nullptr;
+        for (const MendedKey& m : MendedKeys()) {
+            if (m.lab == r.lab && m.index == a.index)
+                before = &m.before;
+        }
+        bool agrees = RightBy(a, *now) == a.right;
+        if (before && by == By::BeforeMends)
+            agrees = RightBy(a, *before) == a.right;
+        else if (before && by == By::Either)
+            agrees = agrees || RightBy(a, *before) == a.right;
+        if (!agrees)
+            return (a.right ? QStringLiteral("ответ на вопрос %1 отмечен верным, а по ключу банка "
+                                             "он неверен")
+                            : QStringLiteral("ответ на вопрос %1 отмечен неверным, а по ключу "
+                                             "банка он верен"))
+                .arg(i + 1);
     }
     return {};
 }
@@ -116,6 +164,8 @@ QString Inconsistency(const Record& r)
             .arg(r.right)
             .arg(r.asked)
             .arg(grade);
+    if (QString why = FlagsDisagree(r); !why.isEmpty())
+        return why;
     return TimesOutOfRange(r);
 }
 

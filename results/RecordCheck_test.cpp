@@ -1,11 +1,14 @@
 #include "RecordCheck.h"
 #include "SampleRecords.h"
+#include "quiz/Grade.h"
 
 #include <QTest>
 #include <QTimeZone>
+#include <algorithm>
 #include <functional>
 
 using namespace results;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -22,6 +25,15 @@ Record Real()
     }
     return SampleRecord(QStringLiteral("ПЕТРОВ"), QStringLiteral("ИС-21"), 3, asked, right,
         QDateTime(QDate(2026, 12, 21), QTime(10, 0), QTimeZone(3 * 3600)), 600);
+}
+
+// Counts and grade made to agree with the flags, as a careful forger would.
+void Recount(Record& r)
+{
+    r.right = int(std::count_if(
+        r.answers.cbegin(), r.answers.cend(), [](const Answer& a) { return a.right; }));
+    r.wrong = r.asked - r.right;
+    r.grade = ComputeGrade(r.right, r.wrong).grade;
 }
 
 } // namespace
@@ -105,6 +117,56 @@ void RecordCheckTest::inconsistent_data()
         << Spoil([](Record& r) { r.answers[0].typed = QString(1001, u'x'); })
         << "ответ на вопрос 1 длиннее 1000 знаков";
     QTest::newRow("no such lab") << Spoil([](Record& r) { r.lab = 9; }) << "нет работы 9";
+
+    // The flags turned over and the counts and grade made to match: the replies give it away.
+    QTest::newRow("30 replies of X, all marked right, grade 5") << Spoil([](Record& r) {
+        for (Answer& a : r.answers) {
+            a.typed = QStringLiteral("X");
+            a.ticked.clear();
+            a.right = true;
+        }
+        Recount(r);
+    }) << "ответ на вопрос 1 отмечен верным, а по ключу банка он неверен";
+    QTest::newRow("one wrong reply marked right, counts and grade to match") << Spoil(
+        [](Record& r) {
+            r.answers[27].right = true;
+            Recount(r);
+        }) << "ответ на вопрос 28 отмечен верным, а по ключу банка он неверен";
+    QTest::newRow("one right reply marked wrong") << Spoil([](Record& r) {
+        r.answers[0].right = false;
+        Recount(r);
+    }) << "ответ на вопрос 1 отмечен неверным, а по ключу банка он верен";
+    QTest::newRow("a wrong choice marked right: one variant too many") << Spoil([](Record& r) {
+        Answer& a = r.answers[15]; // the right variant is the 4th alone
+        a.ticked = { 1, 4 };
+    }) << "ответ на вопрос 16 отмечен верным, а по ключу банка он неверен";
+    QTest::newRow("a typed reply with blanks around, as the test trims it")
+        << Spoil([](Record& r) { r.answers[0].typed = u"  "_s + r.answers[0].typed + u' '; }) << "";
+    QTest::newRow("a typed reply in lower case is wrong, as the test judges it")
+        << Spoil([](Record& r) { r.answers[0].typed = r.answers[0].typed.toLower(); })
+        << "ответ на вопрос 1 отмечен верным, а по ключу банка он неверен";
+    QTest::newRow("keys of an unknown version")
+        << Spoil([](Record& r) { r.bankDigest = u"0123456789abcdef"_s; })
+        << "ключи банков неизвестной версии (0123456789abcdef)";
+    QTest::newRow("written before records named their keys")
+        << Spoil([](Record& r) { r.bankDigest.clear(); }) << "";
+    QTest::newRow("no digest: a forged flag is still found") << Spoil([](Record& r) {
+        r.bankDigest.clear();
+        r.answers[27].right = true;
+        Recount(r);
+    }) << "ответ на вопрос 28 отмечен верным, а по ключу банка он неверен";
+    QTest::newRow("no digest: a mended question judged by its key before the mend") << Spoil(
+        [](Record& r) {
+            r.bankDigest.clear();
+            r.answers[15].ticked = { 4 };
+            r.answers[29] = { 37, VoprKind::PlainTyped, u"ЗАДЕРЖКА"_s, {}, true };
+            Recount(r);
+        }) << "";
+    QTest::newRow("no digest: a mended question with a reply neither key takes") << Spoil(
+        [](Record& r) {
+            r.bankDigest.clear();
+            r.answers[15].ticked = { 3 };
+        }) << "ответ на вопрос 16 отмечен верным, а по ключу банка он неверен";
 }
 
 void RecordCheckTest::inconsistent()

@@ -179,6 +179,8 @@ QByteArray ToJson(const Record& r)
     o[u"finished"] = IsoWithOffset(r.finished);
     o[u"host"] = r.host;
     o[u"version"] = r.version;
+    if (!r.bankDigest.isEmpty())
+        o[u"bankDigest"] = r.bankDigest;
     QJsonArray answers;
     for (const Answer& a : r.answers)
         answers.append(AnswerToJson(a));
@@ -188,16 +190,17 @@ QByteArray ToJson(const Record& r)
 
 ReadResult FromJson(const QByteArray& json)
 {
+    if (json.isEmpty())
+        return { std::nullopt, Rejection::NotAResult, QStringLiteral("пустой файл"), false };
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {
         // An object cut short or spoilt: most likely a record written by a dying machine.
         if (json.trimmed().startsWith('{'))
-            return Rejected(Rejection::Damaged,
-                QStringLiteral("повреждён: %1, байт %2")
-                    .arg(error.errorString())
-                    .arg(error.offset));
-        return Rejected(Rejection::NotAResult, QStringLiteral("не файл результата"));
+            return { std::nullopt, Rejection::Damaged,
+                QStringLiteral("повреждён: %1, байт %2").arg(error.errorString()).arg(error.offset),
+                false };
+        return { std::nullopt, Rejection::NotAResult, QStringLiteral("не файл результата"), false };
     }
     const QJsonObject o = doc.object();
     if (!doc.isObject() || o.value(u"format").toString() != kFormat)
@@ -227,6 +230,8 @@ ReadResult FromJson(const QByteArray& json)
     r.finished = f.Time("finished");
     r.host = f.Text("host");
     r.version = f.Text("version");
+    if (o.contains(u"bankDigest"))
+        r.bankDigest = f.Text("bankDigest");
     int rightAnswers = 0;
     const QJsonArray answers = f.Take("answers", QJsonValue::Array).toArray();
     r.answers.reserve(std::min<qsizetype>(answers.size(), BankSize));

@@ -41,6 +41,8 @@ struct Record
     QDateTime finished;
     QString host;
     QString version;
+    // The keys the answers were judged by (BankKeys.h); empty in records written before it was.
+    QString bankDigest;
     QList<Answer> answers;
     QString owner; // the account owning the file it was read from; not written into files
 
@@ -67,6 +69,7 @@ struct ReadResult
     std::optional<Record> record;
     Rejection rejection = Rejection::NotAResult;
     QString why; // one line, for the teacher
+    bool parsed = true; // false: the bytes are not JSON at all (empty, cut short, not text)
 };
 ReadResult FromJson(const QByteArray& json);
 

@@ -1,3 +1,4 @@
+#include "BankKeys.h"
 #include "ResultRecord.h"
 #include "SampleRecords.h"
 
@@ -67,6 +68,7 @@ void ResultRecordTest::fields()
     QCOMPARE(o[u"finished"].toString(), QStringLiteral("2026-12-21T09:05:07+03:00"));
     QCOMPARE(o[u"host"].toString(), QStringLiteral("lab-pc-07"));
     QCOMPARE(o[u"version"].toString(), ProgramVersion());
+    QCOMPARE(o[u"bankDigest"].toString(), BankDigest());
     for (const char* key : { "grade", "shownTime" })
         QVERIFY2(o.value(QLatin1String(key)).isString(), key);
 }
@@ -83,7 +85,8 @@ void ResultRecordTest::answers()
     const QJsonObject choice = answers[1].toObject();
     QCOMPARE(choice[u"index"].toInt(), 6);
     QCOMPARE(choice[u"kind"].toString(), QStringLiteral("choice"));
-    QCOMPARE(choice[u"reply"].toArray(), QJsonArray({ 1, 2 }));
+    // Wrong: the right variants (4) with the first one's tick turned over.
+    QCOMPARE(choice[u"reply"].toArray(), QJsonArray({ 1, 4 }));
     QCOMPARE(choice[u"right"].toBool(), false);
     QCOMPARE(answers[2].toObject()[u"index"].toInt(), 34);
     QCOMPARE(answers[2].toObject()[u"kind"].toString(), QStringLiteral("image"));
@@ -106,7 +109,7 @@ void ResultRecordTest::rejected_data()
     const int notResult = int(Rejection::NotAResult);
     const int damaged = int(Rejection::Damaged);
     QTest::newRow("plain text") << QByteArray("Иванов 5\n") << notResult << "не файл результата";
-    QTest::newRow("empty file") << QByteArray() << notResult << "не файл результата";
+    QTest::newRow("empty file") << QByteArray() << notResult << "пустой файл";
     QTest::newRow("other JSON") << QByteArray(R"({"name": "x"})") << notResult
                                 << "не файл результата";
     QTest::newRow("a JSON array") << QByteArray("[1, 2]") << notResult << "не файл результата";
@@ -122,6 +125,8 @@ void ResultRecordTest::rejected_data()
         << changed("group", 21) << damaged << "повреждён: поле group не того типа";
     QTest::newRow("right disagrees")
         << changed("right", 3) << damaged << "повреждён: числа верных и неверных не сходятся";
+    QTest::newRow("bank digest a number")
+        << changed("bankDigest", 7) << damaged << "повреждён: поле bankDigest не того типа";
     QTest::newRow("grade 6") << changed("grade", "6") << damaged
                              << "повреждён: оценка вне пределов";
     QTest::newRow("bad time") << changed("finished", "вчера") << damaged

@@ -77,6 +77,10 @@ void ResultsCommandTest::initTestCase()
         QFile f(m_dir.filePath(QLatin1String(name)));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+        QVERIFY(f.flush());
+        // Left behind a while ago, not a save in progress.
+        QVERIFY(f.setFileTime(
+            QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "SampleRecords.h"
 
+#include "BankKeys.h"
 #include "quiz/Grade.h"
 #include "quiz/TestRun.h"
 
@@ -24,10 +25,16 @@ Record SampleRecord(const QString& surname, const QString& group, int lab, const
         a.index = asked[i];
         a.kind = KindOf(bank.at(std::size_t(a.index)));
         a.right = right.value(i);
-        if (a.kind == VoprKind::Choice)
-            a.ticked = a.right ? QList<int> { 1 } : QList<int> { 1, 2 };
-        else
-            a.typed = a.right ? bank.at(std::size_t(a.index)).otvet[0] : QStringLiteral("НЕ ЗНАЮ");
+        const vopr& q = bank.at(std::size_t(a.index));
+        if (a.kind == VoprKind::Choice) {
+            // The right variants, or those with the first one's tick turned over.
+            for (int k = 0; k < int(q.verno.size()); ++k) {
+                if (q.verno[std::size_t(k)] != (!a.right && k == 0))
+                    a.ticked.append(k + 1);
+            }
+        } else {
+            a.typed = a.right ? q.otvet[0] : QStringLiteral("НЕ ЗНАЮ");
+        }
         r.right += a.right;
         r.answers.append(a);
     }
@@ -40,6 +47,7 @@ Record SampleRecord(const QString& surname, const QString& group, int lab, const
     r.started = finished.addSecs(-qRound64(seconds));
     r.host = QStringLiteral("lab-pc-07");
     r.version = ProgramVersion();
+    r.bankDigest = BankDigest();
     return r;
 }
 
