@@ -18,8 +18,8 @@ void PrintWithDialog(QWidget* parent, const results::Record& record)
     auto* dialog = ModuleFunction<Dialog>("print", "oks7_print_dialog");
     if (!dialog)
         return;
-    // The dialog suggests a PDF file named after the document: a fixed name, never a surname.
-    dialog(parent, QStringLiteral("Результат ОКС №7"), QStringLiteral("Печать результата"),
+    // The dialog suggests a PDF file named after the document.
+    dialog(parent, SlipFileName(record), QStringLiteral("Печать результата"),
         [&record](QPagedPaintDevice& device) { PrintSlipOn(device, record); });
 }
 
@@ -110,6 +110,27 @@ void PaintSlip(QPainter& painter, const QRectF& page, const results::Record& rec
             + unit * 0.2;
     }
     painter.restore();
+}
+
+QString SlipFileName(const results::Record& record)
+{
+    constexpr qsizetype kLongestSurname = 60;
+    QString surname;
+    for (const QChar c : record.surname)
+        surname += c.isLetterOrNumber() || c == u'-' ? c : u' ';
+    // Qt's dialog takes what follows a dot for an extension and drops it; a slash is a folder.
+    surname = surname.simplified().left(kLongestSurname).trimmed();
+    QStringList parts { QStringLiteral("Результат ОКС7"), QStringLiteral("лаб%1").arg(record.lab) };
+    if (!surname.isEmpty())
+        parts << surname;
+    parts << record.finished.toString(QStringLiteral("yyyy-MM-dd HHmm"));
+    return parts.join(u' ');
+}
+
+QString SlipHint()
+{
+    return QStringLiteral("Ctrl+P — напечатать справку о результате (в диалоге печати её можно "
+                          "сохранить в файл PDF)");
 }
 
 bool PrintSlipOn(QPagedPaintDevice& device, const results::Record& record)

@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QToolTip>
 
 namespace {
 
@@ -52,6 +55,8 @@ private slots:
     void onePagePdf();
     void longSurname_data();
     void longSurname();
+    void fileName_data();
+    void fileName();
     void ctrlP();
 };
 
@@ -171,6 +176,44 @@ void ResultSlipTest::longSurname()
     }
 }
 
+// The PDF file the print dialog suggests: each student's slip a name of its own, safe on any file
+// system and whole after Qt's dialog has taken off what it reads as an extension.
+void ResultSlipTest::fileName_data()
+{
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<int>("lab");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a surname") << "ИВАНОВ" << 2 << "Результат ОКС7 лаб2 ИВАНОВ 2027-01-05 1012";
+    QTest::newRow("a double surname keeps its hyphen")
+        << "ИВАНОВ-ПЕТРОВ" << 3 << "Результат ОКС7 лаб3 ИВАНОВ-ПЕТРОВ 2027-01-05 1012";
+    QTest::newRow("initials: no dots")
+        << "ПЕТРОВ И.А." << 1 << "Результат ОКС7 лаб1 ПЕТРОВ И А 2027-01-05 1012";
+    QTest::newRow("a slash is no folder")
+        << "../../ВЗЛОМ/" << 4 << "Результат ОКС7 лаб4 ВЗЛОМ 2027-01-05 1012";
+    QTest::newRow("control characters and a file system's reserved ones")
+        << "А\nБ\x1b[8m*?:<>|\"\\В" << 2 << "Результат ОКС7 лаб2 А Б 8m В 2027-01-05 1012";
+    QTest::newRow("nothing left of the surname")
+        << "..." << 2 << "Результат ОКС7 лаб2 2027-01-05 1012";
+    QTest::newRow("a very long surname is cut") << QString(
+        120, u'Ж') << 2 << "Результат ОКС7 лаб2 " + QString(60, u'Ж') + " 2027-01-05 1012";
+}
+
+void ResultSlipTest::fileName()
+{
+    QFETCH(QString, surname);
+    QFETCH(int, lab);
+    QFETCH(QString, name);
+    results::Record r = Sample();
+    r.surname = surname;
+    r.lab = lab;
+    r.finished = QDateTime(QDate(2027, 1, 5), QTime(10, 12, 41), QTimeZone(3 * 3600));
+    const QString file = SlipFileName(r);
+    QCOMPARE(file, name);
+    // One more minute, another file.
+    r.finished = r.finished.addSecs(60);
+    QVERIFY(SlipFileName(r) != file);
+}
+
 void ResultSlipTest::ctrlP()
 {
     QTemporaryDir config;
@@ -191,13 +234,25 @@ void ResultSlipTest::ctrlP()
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    // Before any run has ended there is no result to print.
+    // Before any run has ended there is no result to print, and no tip says there is.
     QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(calls, 0);
+    QCOMPARE(window.toolTip(), QString());
 
     Run().KolVerno = 21;
     Run().KolNeverno = 9;
     keeper::SaveFinishedRun(nullptr);
+    // Opened again, the window tells how to print over any of its labels.
+    window.hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(window.toolTip().contains("Ctrl+P"));
+    QLabel* grade = window.LabelResult;
+    QHelpEvent tip(
+        QEvent::ToolTip, grade->rect().center(), grade->mapToGlobal(grade->rect().center()));
+    QApplication::sendEvent(grade, &tip);
+    QTRY_COMPARE(QToolTip::text(), SlipHint());
+    QToolTip::hideText();
     QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(calls, 1);
     QVERIFY(printed);

@@ -78,7 +78,11 @@ void Session::WireTest(TFormTest2& test, TFormOzenka& ozenka, QWidget& theory)
 
 void Session::WireResult(TFormOzenka& ozenka)
 {
-    connect(&ozenka, &TFormOzenka::resultShown, this, [] { keeper::RetryUnsaved(); });
+    connect(&ozenka, &TFormOzenka::resultShown, this, [&ozenka] {
+        keeper::RetryUnsaved();
+        // A tip over the whole window, which has no control for it: how to print the result.
+        ozenka.setToolTip(keeper::LastRecord() ? SlipHint() : QString());
+    });
     connect(&ozenka, &TFormOzenka::slipRequested, this, [&ozenka] {
         // Before the first finished run the window holds only its design texts: nothing to print.
         if (const std::optional<results::Record>& record = keeper::LastRecord())
