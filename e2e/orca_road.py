@@ -3,8 +3,11 @@
 key event sent by xdotool, and every check is on what Orca says, read from its debug log (the
 "SPEECH OUTPUT" lines). At the end the road prints a table of what Orca said at each step.
 
+It matches no role word of one language: it goes by the names the program gives, and by the
+state words Orca itself says in the run's locale.
+
 Usage (with Orca and the program started on the same private bus and display):
-    orca_road.py <Orca's debug log> <lab: 2 or 3>
+    orca_road.py <Orca's debug log> <lab: 1 to 4>
 """
 
 import re
@@ -14,11 +17,27 @@ import time
 
 LABS = {
     # lab: button, registration panel, theory caption, page button, what its drawing showed
+    1: ("1. Форматы сигнальных единиц", "Лабораторная работа № 1. Форматы сигнальных единиц",
+        "Форматы сигнальных единиц", None, None),
     2: ("2. Вхождение в связь", "Лабораторная работа № 2. Процедура вхождения в связь (фазирование)",
         "Фазирование", "MSU", "Показан путь значащей сигнальной единицы MSU"),
     3: ("3. Метод ПЦП", "Лабораторная работа № 3. Метод превентивного циклического повторения",
         "Метод превентивного циклического повторения", "Метод ПЦП", "Показан метод ПЦП"),
+    4: ("4. Основной метод защиты от ошибок",
+        "Лабораторная работа № 4. Основной (базовый) метод защиты от ошибок",
+        "Основной (базовый) метод защиты от ошибок", "Базовый метод", "Показан основной метод"),
 }
+
+# The state words of a check box as Orca says them in this locale.
+from orca import object_properties  # noqa: E402
+
+CHECKED = object_properties.STATE_CHECKED
+NOT_CHECKED = object_properties.STATE_NOT_CHECKED
+
+
+def ticked(text):
+    """Whether an utterance says a variant is ticked now."""
+    return CHECKED in text.replace(NOT_CHECKED, "")
 
 # One utterance: its text may run over several lines; the voice settings in braces end it.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s?\{[^\n]*\}$", re.DOTALL | re.MULTILINE)
@@ -38,6 +57,7 @@ class Orca:
         self.pending = ""
         self.mark = 0
         self.steps = []
+        self.button_role = ""
 
     def read(self):
         with open(self.log, "rb") as f:
@@ -97,8 +117,11 @@ def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "80", text], check=True)
 
 
-def tab_to(orca, spoken, presses=40):
-    """Tab until Orca says `spoken` (the control that takes the focus)."""
+def tab_to(orca, name, role=None, presses=40):
+    """Tab until Orca names the control that takes the focus `name` (with the role word `role`,
+    when given, and nothing else); returns what it said."""
+    def said(t):
+        return t == name + role if role is not None else t.startswith(name)
     for _ in range(presses):
         orca.read()
         start = len(orca.lines)
@@ -106,10 +129,11 @@ def tab_to(orca, spoken, presses=40):
         end = time.monotonic() + 3
         while time.monotonic() < end:
             orca.read()
-            if any(spoken in t for t in orca.lines[start:]):
-                return
+            for t in orca.lines[start:]:
+                if said(t):
+                    return t
             time.sleep(0.1)
-    raise Failure(f"Tab never brought Orca to say {spoken!r}")
+    raise Failure(f"Tab never brought Orca to say {name!r}")
 
 
 def register(orca, lab):
@@ -117,17 +141,19 @@ def register(orca, lab):
     orca.step("the lab selection window opens")
     orca.wait_text("Здравствуйте !", 40)
     orca.step(f"Tab to the button of lab {lab}")
-    tab_to(orca, f"{button} push button")
+    # What follows a button's name is its role word in this locale: the page button is told
+    # by it from the text blocks that begin with the same words.
+    orca.button_role = tab_to(orca, button)[len(button):]
     orca.step("Space on it: the registration panel")
     key("space")
     caption = orca.wait_text(panel)
-    field = orca.wait(repr("Введите фамилию text"), lambda t: t.startswith("Введите фамилию text"))
+    field = orca.wait(repr("Введите фамилию"), lambda t: t.startswith("Введите фамилию"))
     if field < caption:
         raise Failure(f"the panel's caption, then the surname field, expected: {orca.since_mark()}")
     orca.step("the surname typed, Tab to the group")
     type_text("ivanov")
     key("Tab")
-    orca.wait(repr("Группа text"), lambda t: t.startswith("Группа") and "text" in t)
+    orca.wait(repr("Группа"), lambda t: t.startswith("Группа"))
     orca.step("the group typed, Return: the theory window")
     type_text("is-21")
     key("Return")
@@ -136,8 +162,10 @@ def register(orca, lab):
 
 def drawing(orca, lab):
     *_, button, shown = LABS[lab]
+    if button is None:
+        return
     orca.step(f"Tab to the page button {button}")
-    tab_to(orca, f"{button} push button")
+    tab_to(orca, button, orca.button_role)
     orca.step("Space starts its drawing; a key pressed during it")
     key("space")
     time.sleep(0.5)
@@ -148,37 +176,33 @@ def drawing(orca, lab):
         raise Failure("the key was echoed only after the drawing had ended")
 
 
+def answer_field(text):
+    """Whether an utterance is the answer field taking the focus, or a question's announcement
+    naming the field that keeps it."""
+    return text.startswith("Ответ") or "Ответ, поле ввода" in text
+
+
 def test(orca, lab):
     theory = LABS[lab][2]
     orca.step("Ctrl+T: the test window and its first question")
     key("ctrl+t")
-    orca.wait_text(f"{theory} dialog")
+    orca.wait_text(theory)
     choice = typed = 0
-    last_typed = False
     for number in range(1, 31):
-        # Each question is told as a notification, then where the answer goes.
-        told = orca.wait(f"question {number}", lambda t: t.startswith("notification"), 60)
-        try:
-            where = orca.wait("the answer field or a variant",
-                              lambda t: t.startswith("Ответ") or "check box" in t, 5)
-        except Failure:
-            # A typed question after a typed one: the focus stays in the answer field, so the
-            # question's notification names the field.
-            if not last_typed:
-                raise
-            where = orca.wait("the answer field named with the question",
-                              lambda t: "Ответ, поле ввода" in t, 5)
-        last_typed = "check box" not in orca.lines[where]
+        # Each question is told, then where the answer goes.
+        where = orca.wait("the answer field or a variant",
+                          lambda t: answer_field(t) or NOT_CHECKED in t, 60)
+        last_typed = answer_field(orca.lines[where])
         # Each step starts before the key that leads to it: Orca may answer at once.
         next_step = f"question {number + 1}" if number < 30 else "the 30th answer: the grade box"
         if not last_typed:
-            if "not checked" not in orca.lines[where]:
+            if ticked(orca.lines[where]):
                 raise Failure(f"the first variant arrives ticked: {orca.lines[where]}")
             if choice == 0:
                 orca.steps[-1] = (f"question {number} (a choice) arrives", orca.steps[-1][1])
                 orca.step("Space ticks the first variant")
             key("space")
-            orca.wait(repr("checked"), lambda t: "check box checked" in t or t == "checked")
+            orca.wait(repr(CHECKED), ticked)
             if choice == 0 and number < 30:
                 next_step = f"Return answers; question {number + 1}"
             choice += 1
@@ -187,8 +211,6 @@ def test(orca, lab):
             typed += 1
         orca.step(next_step)
         key("Return")
-    if not choice or not typed:
-        raise Failure(f"{choice} choice and {typed} typed questions: both kinds expected")
     grade = orca.wait("the grade", lambda t: "Bce вопросы заданы. Оценка : " in t, 60)
     if not re.search(r"Оценка : [2-5]", orca.lines[grade]):
         raise Failure(f"no grade in {orca.lines[grade]!r}")

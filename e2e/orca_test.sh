@@ -2,27 +2,61 @@
 # The Orca screen reader on the real program, as a blind student uses it: Orca and the program on
 # a private session bus with the accessibility registry, under an X server with a window manager,
 # driven by real keys (xdotool) by orca_road.py, which reads what Orca says from Orca's debug log
-# (every utterance is logged there as "SPEECH OUTPUT", with or without a synthesizer).
+# (every utterance is logged there as "SPEECH OUTPUT", whatever the speech output does with it).
 #
-# Usage (under xvfb-run): e2e/orca_test.sh <oks7 binary> <python> <lab: 2 or 3> [folder for the log]
+# Everything of the run is its own: home, runtime folder (so its own speech-dispatcher, whose only
+# output is the dummy module into a null audio driver: no sound card is needed, and a synthesizer installed changes
+# nothing), session bus and locale. Another Orca of the same user, in another session, is left
+# alone and does not stop this one.
+#
+# Usage (under xvfb-run): e2e/orca_test.sh <oks7 binary> <python> <lab: 1 to 4> <locale>
+#                         [folder for the log]
 set -euo pipefail
 program=$1
 python=$2
 lab=$3
-keep=${4:-}
+want_locale=$4
+keep=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
 : "${DISPLAY:?needs an X display (run under xvfb-run)}"
-if [ -z "${OKS7_PRIVATE_BUS:-}" ]; then
-  exec env OKS7_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@"
+
+if [ -z "${OKS7_ORCA_SCRATCH:-}" ]; then
+  # Home, runtime folder and locale are set before the private bus starts, so that the bus and
+  # everything it starts (the accessibility bus, speech-dispatcher) take them.
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config
+  export XDG_DATA_HOME=$scratch/home/.local/share XDG_CACHE_HOME=$scratch/home/.cache
+  export XDG_RUNTIME_DIR=$scratch/run XDG_STATE_HOME=$scratch/home/.local/state
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/speech-dispatcher"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'CONF'
+# The test's own: the dummy output module only, playing to libao's null driver (.libao in the
+# home): it needs no synthesizer and no sound card.
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+AudioOutputMethod "libao"
+Timeout 5
+CONF
+  echo "default_driver=null" >"$HOME/.libao"
+  # The locale: the machine's own where it has it, else generated for this run alone.
+  if LC_ALL=$want_locale locale 2>&1 >/dev/null | grep -q .; then
+    source=${want_locale%%.*}
+    charmap=${want_locale#*.}
+    mkdir -p "$scratch/locale"
+    localedef -i "$source" -f "$charmap" "$scratch/locale/$want_locale" 2>/dev/null \
+      || [ -d "$scratch/locale/$want_locale" ] \
+      || { echo "FAIL: cannot generate the locale $want_locale" >&2; exit 1; }
+    export LOCPATH=$scratch/locale
+  fi
+  unset LANGUAGE
+  rc=0
+  env LANG="$want_locale" LC_ALL="$want_locale" OKS7_ORCA_SCRATCH="$scratch" \
+    dbus-run-session -- "$0" "$@" || rc=$?
+  exit $rc
 fi
 
-# Orca's settings, caches and runtime files in a home of the test's own; its defaults (speech on,
-# key echo on) are what a student starts with.
-scratch=$(mktemp -d)
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_DATA_HOME=$scratch/home/.local/share
-export XDG_CACHE_HOME=$scratch/home/.cache XDG_RUNTIME_DIR=$scratch/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+scratch=$OKS7_ORCA_SCRATCH
 export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 log=$scratch/orca.log
@@ -31,29 +65,31 @@ openbox >/dev/null 2>&1 &
 wm=$!
 orca_pid=
 app=
-# Orca refuses to start while another Orca of the same user runs (a road run just before may still
-# be shutting its own down).
-others() { pgrep -u "$(id -u)" -x orca >/dev/null; }
+stop() {
+  local pid=$1
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
+}
 finish() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
-  if [ -n "$orca_pid" ]; then
-    kill "$orca_pid" 2>/dev/null
-    for _ in $(seq 50); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$orca_pid" 2>/dev/null || true
-  fi
+  [ -n "$orca_pid" ] && stop "$orca_pid"
+  # The speech-dispatcher Orca started in this run's runtime folder.
+  local pidfile=$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid
+  [ -f "$pidfile" ] && stop "$(cat "$pidfile")"
   kill "$wm" 2>/dev/null
   if [ -n "$keep" ]; then
     mkdir -p "$keep"
-    cp "$log" "$keep/orca-lab$lab.log" 2>/dev/null || true
+    cp "$log" "$keep/orca-lab$lab-$want_locale.log" 2>/dev/null || true
   fi
-  rm -rf "$scratch"
 }
 trap finish EXIT
 sleep 0.5
-for _ in $(seq 100); do others || break; sleep 0.1; done
-others && { echo "FAIL: another Orca of this user runs; Orca starts only where none does" >&2; exit 1; }
-# Orca turns the desktop's screen-reader switch on itself; the program's bridge follows it. Its
-# debug file is opened line-buffered, so that each utterance is in the log as soon as it is said.
+# Orca's launcher refuses to start while any other Orca of the user runs, in whatever session: this
+# one runs on its own bus and display and leaves the others alone. It keeps its process name,
+# so that no other Orca takes it for one of its own. Orca turns the desktop's screen-reader switch
+# on itself; the program's bridge follows it. Its debug file is opened line-buffered, so that each
+# utterance is in the log as soon as it is said.
 "$python" - "$(command -v orca)" "$log" >"$scratch/orca.out" 2>&1 <<'PY' &
 import builtins, runpy, sys
 orca, log = sys.argv[1], sys.argv[2]
@@ -64,7 +100,10 @@ def line_buffered(file, *args, **kwargs):
     return real_open(file, *args, **kwargs)
 builtins.open = line_buffered
 sys.argv = [orca, "--debug-file=" + log]
-runpy.run_path(orca, run_name="__main__")
+launcher = runpy.run_path(orca, run_name="orca_launcher")
+launcher["main"].__globals__["otherOrcas"] = lambda: []
+launcher["main"].__globals__["setProcessName"] = lambda name: None
+sys.exit(launcher["main"]())
 PY
 orca_pid=$!
 for _ in $(seq 100); do
@@ -87,4 +126,4 @@ rc=0
 wait "$app" || rc=$?
 app=
 [ "$rc" -eq 0 ] || { echo "FAIL: the program ended with status $rc" >&2; exit 1; }
-echo "orca road of lab $lab: passed"
+echo "orca road of lab $lab under $want_locale: passed"
