@@ -1,5 +1,6 @@
 #include "TeacherCommands.h"
 
+#include "LinkCommand.h"
 #include "LmsExportCommand.h"
 #include "QtTranslation.h"
 #include "results/ResultsCommand.h"
@@ -36,6 +37,10 @@ const TeacherMode kModes[] = {
     { u"export-pcap", u"DIR",
         u"сигнальные единицы каждой анимации, файл pcapng на анимацию: DIR/lab2-alignment.pcapng …",
         true, nullptr, nullptr, RunExportPcap },
+    { u"link-sim", u"SCENARIO", u"звено уровня 2 (Q.703) по сценарию: A и B", false,
+        LinkSimOptions, nullptr, RunLinkSim },
+    { u"link-wire", u"SCENARIO", u"пункт A по сценарию на битах stdin и stdout", false,
+        LinkWireOptions, nullptr, RunLinkWire },
 };
 
 // Qt's own options that the student program passes to its application object.
@@ -158,10 +163,14 @@ void AddAllOptions(QCommandLineParser& parser)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(kHelp);
     parser.addOption(kVersion);
+    QStringList added; // an option two modes share (--trace) is added once
     for (const TeacherMode& m : kModes) {
         parser.addOption(ModeOption(m));
-        for (const QCommandLineOption& o : OptionsOf(m))
-            parser.addOption(o);
+        for (const QCommandLineOption& o : OptionsOf(m)) {
+            if (!added.contains(o.names().constFirst()))
+                parser.addOption(o);
+            added += o.names();
+        }
     }
     for (const QtOption& q : kQtOptions)
         parser.addOption(QCommandLineOption(Text(q.name), QString(), Text(q.valueName)));

@@ -17,7 +17,8 @@ using oks7test::Run;
 const QStringList kUsage { "Использование:", "  oks7 [параметры Qt]",
     "  oks7 --results DIR [--csv | --xlsx FILE] [--questions] [--lab N] [--group G]",
     "  oks7 --export-moodle-xml DIR", "  oks7 --export-gift DIR", "  oks7 --export-pcap DIR",
-    "  oks7 --help | --version" };
+    "  oks7 --link-sim SCENARIO [--trace FILE] [--pcap FILE] [--seed N]",
+    "  oks7 --link-wire SCENARIO [--trace FILE]", "  oks7 --help | --version" };
 
 } // namespace
 
@@ -32,7 +33,8 @@ private slots:
         QTest::addColumn<QStringList>("shows"); // each in the standard output, in this order
         const QStringList everyMode { "Использование:", "--results DIR", "--csv", "--xlsx FILE",
             "--questions", "--lab N", "(1, 2, 3 или 4)", "--group G", "--export-moodle-xml DIR",
-            "--export-gift DIR", "--export-pcap DIR", "-h, --help", "-v, --version",
+            "--export-gift DIR", "--export-pcap DIR", "--link-sim SCENARIO", "--trace FILE",
+            "--pcap FILE", "--seed N", "--link-wire SCENARIO", "-h, --help", "-v, --version",
             "Коды выхода" };
         QTest::newRow("--help") << QStringList { "--help" } << everyMode;
         QTest::newRow("-h") << QStringList { "-h" } << everyMode;
@@ -91,6 +93,10 @@ private slots:
             << QStringList { "--export-gift", "--help" } << "oks7 --export-gift DIR";
         QTest::newRow("the capture export's help")
             << QStringList { "--export-pcap", "--help" } << "oks7 --export-pcap DIR";
+        QTest::newRow("the link simulation's help") << QStringList { "--link-sim",
+            "--help" } << "oks7 --link-sim SCENARIO [--trace FILE] [--pcap FILE] [--seed N]";
+        QTest::newRow("the wire's help") << QStringList { "--link-wire", "--help" }
+                                         << "oks7 --link-wire SCENARIO [--trace FILE]";
     }
     void helpFits()
     {
@@ -168,6 +174,12 @@ private slots:
             << QStringList { "--results", ".", "--csv=1" } << "Неожиданное значение после «--csv».";
         QTest::newRow("an option of another mode") << QStringList { "--export-gift", "d", "--csv" }
                                                    << "у --export-gift нет параметра --csv";
+        QTest::newRow("no scenario for the link")
+            << QStringList { "--link-sim" } << "Отсутствует значение после «--link-sim».";
+        QTest::newRow("a capture from the wire") << QStringList { "--link-wire", "s.txt", "--pcap",
+            "a.pcapng" } << "у --link-wire нет параметра --pcap";
+        QTest::newRow("the shared trace option without its mode")
+            << QStringList { "--trace", "t.jsonl" } << "параметр --trace без режима (--results …)";
         QTest::newRow("a mode's option with no mode")
             << QStringList { "--questions" } << "параметр --questions без режима (--results …)";
         QTest::newRow("a Qt option to a mode") << QStringList { "--export-gift", "d", "-platform",

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <utility>
 
 namespace capture {
 
@@ -25,6 +26,8 @@ public:
         qint64 microseconds, const QByteArray& data, quint32 flags, const QString& comment = {});
 
     const QByteArray& Bytes() const { return m_bytes; }
+    // The bytes made since the last call, taken out: a long capture goes to its file as it grows.
+    QByteArray TakeBytes() { return std::exchange(m_bytes, {}); }
 
 private:
     QByteArray m_bytes;
