@@ -37,8 +37,8 @@ const TeacherMode kModes[] = {
     { u"export-pcap", u"DIR",
         u"сигнальные единицы каждой анимации, файл pcapng на анимацию: DIR/lab2-alignment.pcapng …",
         true, nullptr, nullptr, RunExportPcap },
-    { u"link-sim", u"SCENARIO", u"звено уровня 2 (Q.703) по сценарию: A и B", false,
-        LinkSimOptions, nullptr, RunLinkSim },
+    { u"link-sim", u"SCENARIO", u"звено уровня 2 (Q.703) по сценарию: A и B", false, LinkSimOptions,
+        nullptr, RunLinkSim },
     { u"link-wire", u"SCENARIO", u"пункт A по сценарию на битах stdin и stdout", false,
         LinkWireOptions, nullptr, RunLinkWire },
 };

@@ -234,8 +234,9 @@ void BitReceiver::Bit(int bit)
             return;
         m_bits.push_back(0);
     }
-    // Longer than the longest unit (m + 7 octets) without a flag: alignment is lost.
-    if (m_bits.size() > std::size_t(kMaxSif + 7 + 1) * 8 && !m_hunting)
+    // Longer than m + 7 octets without a flag (whose first 7 bits are kept until it is seen):
+    // alignment is lost.
+    if (m_bits.size() > std::size_t(kMaxSif + 7) * 8 + 7 && !m_hunting)
         LossOfAlignment();
 }
 

@@ -80,8 +80,8 @@ public:
 
 } // namespace
 
-WireResult RunWire(const Scenario& scenario, std::FILE* in, std::FILE* out,
-    const Simulation::Listener& listener)
+WireResult RunWire(
+    const Scenario& scenario, std::FILE* in, std::FILE* out, const Simulation::Listener& listener)
 {
     WireHost host(listener);
     Point& a = host.m_point;
