@@ -96,6 +96,19 @@ class Orca:
                 raise Failure(f"Orca never said {what}; it said: {said}")
             time.sleep(0.1)
 
+    def quiet(self, still=0.8, timeout=10):
+        """Waits until Orca has said nothing new for `still` seconds."""
+        end = time.monotonic() + timeout
+        self.read()
+        count, since = len(self.lines), time.monotonic()
+        while time.monotonic() < end:
+            time.sleep(0.1)
+            self.read()
+            if len(self.lines) != count:
+                count, since = len(self.lines), time.monotonic()
+            elif time.monotonic() - since >= still:
+                return
+
     def wait_text(self, fragment, timeout=20):
         return self.wait(repr(fragment), lambda t: fragment in t, timeout)
 
@@ -122,6 +135,11 @@ def tab_to(orca, name, role=None, presses=40):
     when given, and nothing else); returns what it said."""
     def said(t):
         return t == name + role if role is not None else t.startswith(name)
+    # The focus may already be there (a window's first control): Orca has said so once it is
+    # quiet.
+    orca.quiet()
+    if orca.lines and said(orca.lines[-1]):
+        return orca.lines[-1]
     for _ in range(presses):
         orca.read()
         start = len(orca.lines)
