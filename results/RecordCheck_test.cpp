@@ -1,3 +1,4 @@
+#include "BankKeys.h"
 #include "RecordCheck.h"
 #include "SampleRecords.h"
 #include "quiz/Grade.h"
@@ -162,6 +163,32 @@ void RecordCheckTest::inconsistent_data()
             r.answers[29] = { 37, VoprKind::PlainTyped, u"ЗАДЕРЖКА"_s, {}, true };
             Recount(r);
         }) << "";
+    QTest::newRow("no digest: a mended question judged by its mended key") << Spoil([](Record& r) {
+        r.bankDigest.clear();
+        r.answers[15].ticked = { 3, 4 };
+        r.answers[29] = { 37, VoprKind::PlainTyped, u"ЗАДЕРЖКА ПОДТВЕРЖДЕНИЯ"_s, {}, true };
+        Recount(r);
+    }) << "";
+    QTest::newRow("keys of today: the key before the mend does not stand")
+        << Spoil([](Record& r) { r.answers[15].ticked = { 4 }; })
+        << "ответ на вопрос 16 отмечен верным, а по ключу банка он неверен";
+    QTest::newRow("keys of today: a reply right only before the mend may be marked wrong") << Spoil(
+        [](Record& r) {
+            r.answers[15].ticked = { 4 };
+            r.answers[15].right = false;
+            Recount(r);
+        }) << "";
+    QTest::newRow("keys before the mends: judged by them") << Spoil([](Record& r) {
+        r.bankDigest = BankDigestBeforeMends();
+        r.answers[15].ticked = { 4 };
+        r.answers[29] = { 37, VoprKind::PlainTyped, u"ЗАДЕРЖКА"_s, {}, true };
+        Recount(r);
+    }) << "";
+    QTest::newRow("keys before the mends: a mended key does not stand") << Spoil([](Record& r) {
+        r.bankDigest = BankDigestBeforeMends();
+        r.answers[29] = { 37, VoprKind::PlainTyped, u"ЗАДЕРЖКА ПОДТВЕРЖДЕНИЯ"_s, {}, true };
+        Recount(r);
+    }) << "ответ на вопрос 16 отмечен верным, а по ключу банка он неверен";
     QTest::newRow("no digest: a mended question with a reply neither key takes") << Spoil(
         [](Record& r) {
             r.bankDigest.clear();
