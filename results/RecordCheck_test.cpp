@@ -186,9 +186,10 @@ void RecordCheckTest::inconsistent_data()
     }) << "";
     QTest::newRow("keys before the mends: a mended key does not stand") << Spoil([](Record& r) {
         r.bankDigest = BankDigestBeforeMends();
+        r.answers[15].ticked = { 4 };
         r.answers[29] = { 37, VoprKind::PlainTyped, u"ЗАДЕРЖКА ПОДТВЕРЖДЕНИЯ"_s, {}, true };
         Recount(r);
-    }) << "ответ на вопрос 16 отмечен верным, а по ключу банка он неверен";
+    }) << "ответ на вопрос 30 отмечен верным, а по ключу банка он неверен";
     QTest::newRow("no digest: a mended question with a reply neither key takes") << Spoil(
         [](Record& r) {
             r.bankDigest.clear();
