@@ -15,6 +15,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace results {
 
@@ -73,6 +74,68 @@ const std::array<ReasonRow, 15> kReasons { {
     { EEXIST, "не удалось выбрать свободное имя файла" },
 } };
 
+// Sets the mode, writes every byte, flushes to the disk and checks the size; errno is left as the
+// failure set it.
+bool WriteWhole(int fd, const QByteArray& bytes, mode_t mode)
+{
+    // The mode of the folder's files is the administrator's, not the student's umask.
+    if (::fchmod(fd, mode) != 0)
+        return false;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = Calls().Write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += n;
+    }
+    if (Calls().Fsync(fd) != 0)
+        return false;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0)
+        return false;
+    if (st.st_size != bytes.size()) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+// The errors of a folder that cannot hold unnamed files, or cannot name one (no /proc): the file
+// is then written under its name.
+bool NoUnnamedFiles(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT
+        || error == EPERM || error == EXDEV;
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Fd() const { return m_fd; }
+    int Release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
 // An open file of the folder, removed again unless the save is finished.
 class NewFile
 {
@@ -96,33 +159,8 @@ public:
     // Writes, flushes to the disk and closes; errno is left as the failure set it.
     bool Finish(const QByteArray& bytes, mode_t mode)
     {
-        // The mode of the folder's files is the administrator's, not the student's umask.
-        if (::fchmod(m_fd, mode) != 0)
+        if (!WriteWhole(m_fd, bytes, mode))
             return false;
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n
-                = Calls().Write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n == 0)
-                    errno = ENOSPC;
-                return false;
-            }
-            done += n;
-        }
-        if (Calls().Fsync(m_fd) != 0)
-            return false;
-        struct stat st
-        {
-        };
-        if (::fstat(m_fd, &st) != 0)
-            return false;
-        if (st.st_size != bytes.size()) {
-            errno = EIO;
-            return false;
-        }
         const int fd = m_fd;
         m_fd = -1;
         if (Calls().Close(fd) != 0)
@@ -136,27 +174,6 @@ private:
     QByteArray m_name;
     int m_fd;
     bool m_kept = false;
-};
-
-class Folder
-{
-public:
-    explicit Folder(const QByteArray& path)
-        // O_PATH: a drop-box folder lets a student in and write, not list or read.
-        : m_fd(::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
-    {
-    }
-    ~Folder()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    int Fd() const { return m_fd; }
-
-private:
-    int m_fd;
 };
 
 // The new name's entry on the disk too, where the folder lets us open it; a drop-box does not,
@@ -190,6 +207,17 @@ int FileCalls::Fsync(int fd)
 int FileCalls::Close(int fd)
 {
     return ::close(fd);
+}
+
+int FileCalls::Link(int fd, int dir, const char* name)
+{
+    // Through /proc for any account; AT_EMPTY_PATH needs a privilege students lack.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), dir, name, AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    if (errno != ENOENT)
+        return -1;
+    return ::linkat(fd, "", dir, name, AT_EMPTY_PATH);
 }
 
 void UseFileCalls(FileCalls* calls)
@@ -297,11 +325,51 @@ SaveOutcome ResultWriter::Save(const Record& record, const QString& folder, cons
             std::strerror(error), error);
         return out;
     };
-    const Folder dir(folderPath);
+    // O_PATH: a drop-box folder lets a student in and write, not list or read.
+    const Descriptor dir(::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (dir.Fd() < 0)
         return failed(errno);
     const QByteArray json = ToJson(record);
     const mode_t mode = ConfiguredFileMode();
+    const auto named = [&](const QString& name) {
+        FlushFolder(folderPath);
+        out.saved = true;
+        out.path = out.path + u'/' + name;
+        qCInfo(lcResults) << "result saved as" << out.path;
+        return out;
+    };
+    // Unnamed until whole: a reader, a crash or kill -9 meets the whole record or nothing.
+    Descriptor unnamed(Calls().OpenAt(dir.Fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    if (unnamed.Fd() < 0 && !NoUnnamedFiles(errno))
+        return failed(errno);
+    if (unnamed.Fd() >= 0) {
+        if (!WriteWhole(unnamed.Fd(), json, mode))
+            return failed(errno);
+        int attempt = 0;
+        for (; attempt < kNameAttempts; ++attempt) {
+            const QString name = ResultFileName(utc, m_host, m_pid, ++m_counter, m_random());
+            const QByteArray encoded = QFile::encodeName(name);
+            if (Calls().Link(unnamed.Fd(), dir.Fd(), encoded.constData()) == 0) {
+                // A share may tell a lost write only at close: then the name goes again.
+                if (Calls().Close(unnamed.Release()) != 0) {
+                    const int error = errno;
+                    ::unlinkat(dir.Fd(), encoded.constData(), 0);
+                    return failed(error);
+                }
+                return named(name);
+            }
+            if (errno == EEXIST || errno == EINTR)
+                continue;
+            if (!NoUnnamedFiles(errno))
+                return failed(errno);
+            break; // cannot be named here: written again under its name
+        }
+        if (attempt == kNameAttempts)
+            return failed(EEXIST);
+        qCInfo(lcResults) << "no unnamed file can be named in" << out.path << "; written by name";
+    } else {
+        qCInfo(lcResults) << "no unnamed files in" << out.path << "; written by name";
+    }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const QString name = ResultFileName(utc, m_host, m_pid, ++m_counter, m_random());
         const QByteArray encoded = QFile::encodeName(name);
@@ -317,11 +385,7 @@ SaveOutcome ResultWriter::Save(const Record& record, const QString& folder, cons
         NewFile file(dir.Fd(), encoded, fd);
         if (!file.Finish(json, mode))
             return failed(errno);
-        FlushFolder(folderPath);
-        out.saved = true;
-        out.path = out.path + u'/' + name;
-        qCInfo(lcResults) << "result saved as" << out.path;
-        return out;
+        return named(name);
     }
     return failed(EEXIST);
 }

@@ -51,13 +51,18 @@ public:
     virtual ssize_t Write(int fd, const void* data, size_t size);
     virtual int Fsync(int fd);
     virtual int Close(int fd);
+    // Gives the unnamed file `fd` the name `name` in the folder `dir`; EEXIST when it is taken.
+    virtual int Link(int fd, int dir, const char* name);
 };
 // The calls every writer makes from now on; nullptr: the system's own.
 void UseFileCalls(FileCalls* calls);
 
 // Writes records as new files of a folder, each complete or not at all. The file is created in
-// the folder itself under a name nobody has taken (never a rename over a name, never through a
-// link); nothing is made from a record's contents, and the folder is never listed or read.
+// the folder itself, unnamed where the file system allows (O_TMPFILE), written and flushed, and
+// only then given a name nobody has taken, so that a reader or a killed program never meets half
+// a record; elsewhere (many shares) it is created under its name and removed again if any step
+// fails. Never a rename over a name, never through a link; nothing is made from a record's
+// contents, and the folder is never listed or read.
 class ResultWriter
 {
 public:

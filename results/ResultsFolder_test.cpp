@@ -1,3 +1,4 @@
+#include "FolderReader.h"
 #include "ResultsFolder.h"
 #include "SampleRecords.h"
 #include "ScratchMounts.h"
@@ -11,6 +12,7 @@
 #include <QThread>
 #include <QTimeZone>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,7 +73,7 @@ struct ConfigFolders
 class SickCalls : public FileCalls
 {
 public:
-    QString failing; // "write", "fsync", "close", "short", "nothing", "open"
+    QString failing; // "write", "fsync", "close", "short", "nothing", "open", "link"
     int error = EIO;
 
     int OpenAt(int dir, const char* name, int flags, mode_t mode) override
@@ -104,11 +106,54 @@ public:
         return rc;
     }
 
+    int Link(int fd, int dir, const char* name) override
+    {
+        if (failing == u"link")
+            return Fail();
+        return FileCalls::Link(fd, dir, name);
+    }
+
 private:
     int Fail()
     {
         errno = error;
         return -1;
+    }
+};
+
+// Writes each record in two halves and looks at the folder, as a teacher's reader would, before
+// each half: what a reader (or a program killed there) meets while a save is in progress.
+class WatchedCalls : public FileCalls
+{
+public:
+    QString folder;
+    bool noUnnamedFiles = false; // a share: O_TMPFILE refused
+    bool noNaming = false; // no /proc, no privilege: an unnamed file cannot be linked
+    QStringList seen; // per look: each entry's reason, or "whole"
+
+    int OpenAt(int dir, const char* name, int flags, mode_t mode) override
+    {
+        if (noUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        return FileCalls::OpenAt(dir, name, flags, mode);
+    }
+    ssize_t Write(int fd, const void* data, size_t size) override
+    {
+        QStringList look;
+        ReadResults(folder,
+            [&look](FolderEntry& e) { look << (e.record ? QStringLiteral("whole") : e.why); });
+        seen << look.join(u'|');
+        return FileCalls::Write(fd, data, size > 1 ? size / 2 : size);
+    }
+    int Link(int fd, int dir, const char* name) override
+    {
+        if (noNaming) {
+            errno = ENOENT;
+            return -1;
+        }
+        return FileCalls::Link(fd, dir, name);
     }
 };
 
@@ -149,6 +194,8 @@ private slots:
     void faults_data();
     void faults();
     void clonedMachinesAtOneMoment();
+    void appearsWholeOrNotAtAll_data();
+    void appearsWholeOrNotAtAll();
 };
 
 void ResultsFolderTest::configuredFolder_data()
@@ -326,6 +373,9 @@ void ResultsFolderTest::faults_data()
     QTest::newRow("writes cut short: written on") << "seam short" << 2 << "" << 2 << 0644;
     QTest::newRow("every name taken")
         << "seam open EEXIST" << 1 << "не удалось выбрать свободное имя файла" << 0 << 0644;
+    QTest::newRow("every name taken when the whole file is named")
+        << "seam link EEXIST" << 1 << "не удалось выбрать свободное имя файла" << 0 << 0644;
+    QTest::newRow("EIO when the whole file is named") << "seam link EIO" << 2 << io << 0 << 0644;
     QTest::newRow("a dangling link at the next name") << "dangling link" << 2 << "" << 2 << 0644;
     QTest::newRow("a link to a file elsewhere at the next name")
         << "link elsewhere" << 2 << "" << 2 << 0644;
@@ -358,13 +408,15 @@ void ResultsFolderTest::faults()
     mode_t umaskBefore = ::umask(022);
     bool mounted = false;
 
-    if (setUp == u"full" || setUp == u"read-only") {
+    // Naming a whole unnamed file needs a file system that has them, as tmpfs has.
+    const bool naming = setUp.startsWith(u"seam link");
+    if (naming || setUp == u"full" || setUp == u"read-only") {
         if (!HavePrivateMounts()) {
             if (::geteuid() == 0)
                 QFAIL("no private mount namespace for the tmpfs");
             QSKIP("no private mount namespace for the tmpfs");
         }
-        QVERIFY(MountTmpfs(folder, 64));
+        QVERIFY(MountTmpfs(folder, naming ? 1024 : 64));
         mounted = true;
         if (setUp == u"read-only") {
             WriteFile(QDir(folder).filePath("oks7-earlier.json"), ToJson(Sample()));
@@ -375,7 +427,8 @@ void ResultsFolderTest::faults()
     } else if (setUp == u"not a folder") {
         QVERIFY(QDir(folder).removeRecursively());
         WriteFile(folder, "x");
-    } else if (setUp.startsWith(u"seam ")) {
+    }
+    if (setUp.startsWith(u"seam ")) {
         const QStringList words = setUp.split(u' ');
         sick.failing = words[1];
         static const QHash<QString, int> errors { { "EIO", EIO }, { "ENOSPC", ENOSPC },
@@ -450,6 +503,65 @@ void ResultsFolderTest::faults()
     QCOMPARE(Kind(elsewhere), elsewhereBefore);
     if (mounted)
         Unmount(folder);
+}
+
+void ResultsFolderTest::appearsWholeOrNotAtAll_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("meanwhile"); // what a reader meets at every look during the save
+    QTest::newRow("a tmpfs: unnamed until whole") << "tmpfs"
+                                                  << "";
+    QTest::newRow("a share without unnamed files: still being written, not damaged")
+        << "no unnamed files"
+        << "ещё записывается (изменён меньше минуты назад)";
+    QTest::newRow("unnamed files that cannot be named: written again by name")
+        << "no naming"
+        << "ещё записывается (изменён меньше минуты назад)";
+}
+
+// A save in progress is never met as half a record: on a file system with unnamed files nothing
+// is there until the record is whole; elsewhere the reader tells it from a damaged file.
+void ResultsFolderTest::appearsWholeOrNotAtAll()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, meanwhile);
+    if (!HavePrivateMounts()) {
+        if (::geteuid() == 0)
+            QFAIL("no private mount namespace for the tmpfs");
+        QSKIP("no private mount namespace for the tmpfs");
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("results"));
+    QVERIFY(QDir().mkpath(path));
+    QVERIFY(MountTmpfs(path, 1024));
+    WatchedCalls watched;
+    watched.folder = path;
+    watched.noUnnamedFiles = folder == u"no unnamed files";
+    watched.noNaming = folder == u"no naming";
+    SaveOutcome out;
+    {
+        const ScopedCalls seam(&watched);
+        ResultWriter writer(QStringLiteral("pc"), 5);
+        out = writer.Save(
+            SampleRun("ПЕТРОВ", "ИС-21", 1, {}, {}, QDateTime::currentDateTime()), path);
+    }
+    QVERIFY2(out.saved, qPrintable(out.why));
+    QVERIFY(watched.seen.size() > 2);
+    if (meanwhile.isEmpty()) {
+        QCOMPARE(watched.seen, QStringList(watched.seen.size(), QString()));
+    } else {
+        // Nothing before the file is made under its name, then a save in progress, and the whole
+        // record once only the last line break is to come; never damaged.
+        QVERIFY2(watched.seen.contains(meanwhile)
+                && watched.seen.count(meanwhile) + watched.seen.count(QString())
+                        + watched.seen.count(QStringLiteral("whole"))
+                    == watched.seen.size(),
+            qPrintable(watched.seen.join(u'\n')));
+    }
+    QStringList after;
+    ReadResults(path, [&after](FolderEntry& e) { after << (e.record ? "whole" : e.why); });
+    QCOMPARE(after, QStringList { "whole" });
+    Unmount(path);
 }
 
 // Cloned lab images (one host name) with pid namespaces (one process id) finishing at one
