@@ -314,6 +314,13 @@ QString Point::Command(const QString& command, const QStringList& args, int rate
         m_emergency = true;
         if (m_iac == IacState::Aligned)
             SendStatus(Status::SIE);
+        if (m_iac == IacState::Proving && !m_emergencyProving) {
+            // Proving goes on with the emergency period and threshold.
+            SendStatus(Status::SIE);
+            m_emergencyProving = true;
+            Stop(T4);
+            StartProving();
+        }
     } else if (command == u"emergency-ceases")
         m_emergency = false;
     else if (command == u"local-processor-outage")
@@ -783,8 +790,9 @@ void Point::SuermGood(int units)
 
 void Point::ErrorCounted()
 {
+    // Either monitor acts when its count reaches its threshold.
     if (m_aerm) {
-        if (++m_ca > m_ti) {
+        if (++m_ca >= m_ti) {
             m_ca = 0;
             AbortProving();
         }

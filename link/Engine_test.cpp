@@ -103,6 +103,20 @@ private slots:
             << 9500.0 << 9560.0 << 0;
         QTest::newRow("errors in proving abort it once: proving again")
             << kAligned + "3000 link burst B>A 20\n30000 link end" << 16400.0 << 16460.0 << 1;
+        const auto corrupted = [](int units, const char* ends, int from = 1000) {
+            QString s = kAligned + ends;
+            for (int i = 0; i < units; ++i)
+                s += QStringLiteral("%1 link corrupt B>A next lssu\n").arg(from + 100 * i);
+            return s + "30000 link end";
+        };
+        QTest::newRow("Ti - 1 errored units in normal proving: no abort")
+            << corrupted(3, "") << 8200.0 << 8260.0 << 0;
+        QTest::newRow("Ti errored units abort normal proving")
+            << corrupted(4, "") << 16400.0 << 16460.0 << 1;
+        QTest::newRow("one errored unit aborts emergency proving")
+            << corrupted(1, "0 A emergency\n0 B emergency\n", 200) << 1000.0 << 1060.0 << 1;
+        QTest::newRow("emergency in proving: the short period from then")
+            << kAligned + "3000 A emergency\n20000 link end" << 3500.0 << 3560.0 << 0;
         QTest::newRow("a late start: the other end waits in not aligned")
             << "0 A power-on\n0 B power-on\n0 A start\n3000 B start\n30000 link end" << 11200.0
             << 11260.0 << 0;
