@@ -790,9 +790,10 @@ void Point::SuermGood(int units)
 
 void Point::ErrorCounted()
 {
-    // Either monitor acts when its count reaches its threshold.
+    // Proving is aborted when Ca exceeds Ti (Ti errors are borne, as Q.781's test at the
+    // threshold expects); the link fails when Cs reaches T.
     if (m_aerm) {
-        if (++m_ca >= m_ti) {
+        if (++m_ca > m_ti) {
             m_ca = 0;
             AbortProving();
         }

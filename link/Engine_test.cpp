@@ -109,12 +109,14 @@ private slots:
                 s += QStringLiteral("%1 link corrupt B>A next lssu\n").arg(from + 100 * i);
             return s + "30000 link end";
         };
-        QTest::newRow("Ti - 1 errored units in normal proving: no abort")
-            << corrupted(3, "") << 8200.0 << 8260.0 << 0;
-        QTest::newRow("Ti errored units abort normal proving")
-            << corrupted(4, "") << 16400.0 << 16460.0 << 1;
-        QTest::newRow("one errored unit aborts emergency proving")
-            << corrupted(1, "0 A emergency\n0 B emergency\n", 200) << 1000.0 << 1060.0 << 1;
+        QTest::newRow("Ti errored units in normal proving: no abort")
+            << corrupted(4, "") << 8200.0 << 8260.0 << 0;
+        QTest::newRow("Ti + 1 errored units abort normal proving")
+            << corrupted(5, "") << 16400.0 << 16460.0 << 1;
+        QTest::newRow("one errored unit in emergency proving: no abort")
+            << corrupted(1, "0 A emergency\n0 B emergency\n", 200) << 500.0 << 560.0 << 0;
+        QTest::newRow("two errored units abort emergency proving")
+            << corrupted(2, "0 A emergency\n0 B emergency\n", 200) << 1000.0 << 1060.0 << 1;
         QTest::newRow("emergency in proving: the short period from then")
             << kAligned + "3000 A emergency\n20000 link end" << 3500.0 << 3560.0 << 0;
         QTest::newRow("a late start: the other end waits in not aligned")
