@@ -9,6 +9,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -201,6 +202,8 @@ int RunLinkWire(const QString& path, const QCommandLineParser& parser)
         trace = std::make_unique<siglink::TraceWriter>(traceFile.get());
         listener = [&trace](const siglink::TraceEvent& e) { trace->Add(e); };
     }
+    // A far end that goes away ends the run as a failed write, not by the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     const siglink::WireResult result = siglink::RunWire(scenario, stdin, stdout, listener);
     if (trace) {
         trace->Flush();

@@ -46,6 +46,8 @@ void Simulation::RunUntil(double ms)
 
 void Simulation::Run()
 {
+    if (m_engine->end() == kNever)
+        return; // no scenario: nothing says where to stop
     while (m_engine->Step()) { }
 }
 

@@ -101,7 +101,7 @@ public:
     bool Step();
     // Every event due up to `ms`, then the clock stands at `ms` (or at the end, if earlier).
     void RunUntil(double ms);
-    void Run(); // to the end of the loaded scenario
+    void Run(); // to the end of the loaded scenario (without one, nothing)
     bool ended() const;
     double endMs() const; // infinity without a scenario
 

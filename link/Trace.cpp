@@ -124,6 +124,15 @@ void TraceFolder::Add(const TraceEvent& event)
     m_queue.push_back({ event, stream >= 0 && Foldable(event) });
     if (m_queue.back().open)
         m_open[stream] = std::ptrdiff_t(m_queue.size() - 1);
+    // A run that stays open while much else happens (one point sending SIOS for ever while the
+    // other's units come and go) leaves as it stands, so that what waits behind it stays short.
+    if (m_queue.size() - m_head > kMaxWaiting && m_queue[m_head].open) {
+        m_queue[m_head].open = false;
+        for (std::ptrdiff_t& open : m_open) {
+            if (open == std::ptrdiff_t(m_head))
+                open = -1;
+        }
+    }
     Drain();
 }
 

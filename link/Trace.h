@@ -48,11 +48,13 @@ QByteArray TraceJson(const TraceEvent& event);
 // Folds identical FISUs or LSSUs in a row into one event with `repeat`, per point and direction
 // ("tx" of A, "rx" of A, ...), and hands the events on in time order: a folded event leaves when
 // its run ends (a different unit of its point and direction, or Flush()), and the events after it
-// wait for it. Identical: all fields equal but t; an errored unit never folds.
+// wait for it; when more than kMaxWaiting wait, the run leaves as it stands and a new one begins.
+// Identical: all fields equal but t; an errored unit never folds.
 class TraceFolder
 {
 public:
     using Sink = std::function<void(const TraceEvent&)>;
+    static constexpr std::size_t kMaxWaiting = 4096;
     explicit TraceFolder(Sink sink);
     void Add(const TraceEvent& event);
     void Flush(); // every run still open ends here

@@ -149,6 +149,23 @@ private slots:
         QCOMPARE(got, lines);
     }
 
+    // What waits behind an open run stays bounded: the run leaves as it stands.
+    void longRun()
+    {
+        int lines = 0, first = 0;
+        TraceFolder folder([&](const TraceEvent& e) {
+            if (lines++ == 0)
+                first = e.repeat;
+        });
+        for (int i = 0; i < 3 * int(TraceFolder::kMaxWaiting); ++i) {
+            folder.Add(Unit(i, 'A', "tx", "LSSU", 127)); // the run that stays open
+            folder.Add(Unit(i + 0.5, 'B', "rx", "FISU", i % 2, i % 2)); // every one a line
+        }
+        QVERIFY(lines >= 2 * int(TraceFolder::kMaxWaiting));
+        QVERIFY(first > 1 && first <= int(TraceFolder::kMaxWaiting));
+        folder.Flush();
+    }
+
     // The writer's file: one object a line, everything out after the flush.
     void writer()
     {
