@@ -293,6 +293,12 @@ void Q781Test::test_data()
         "& B tx sf=SIE\n"
         "A timer name=T4|T4e what=expiry t<=800\n"
             + kInService + "!A tx sf=SIE\n");
+    row("1.23 Set emergency during normal proving", { kUp, "3000 A emergency\n", End(6000) },
+        "A tx sf=SIN\n"
+        "A timer name=T4 what=start t<=200\n"
+        "A tx sf=SIE t>=3000\n"
+        "A timer name=T4|T4e what=expiry t>=3400 t<=3700\n"
+            + kInService);
     row("1.24 No SIO sent during emergency alignment",
         { kUp, "50 A emergency\n50 B emergency\n", End(3000) },
         "A timer name=T4|T4e what=start\n"
@@ -675,6 +681,63 @@ void Q781Test::test_data()
 
     // The tester written out bit by bit (FarEnd.h) as SP B of `--link-wire`.
     {
+        // FISUs, MSUs, SIPO and SIB where A waits for SIO, SIN or SIE: all ignored, T2 ends it.
+        FarEnd f;
+        while (f.ms() < 3000) {
+            f.Unit(Fisu({}));
+            f.Unit(Msu(fsn0, 0x83, Sif(1)));
+            f.Unit(Lssu({}, Status::SIPO));
+            f.Unit(Lssu({}, Status::SIB));
+        }
+        f.Until(7000, Lssu({}, Status::SIOS));
+        wire("2.2 Unexpected signal units/orders in \"not aligned\" state (units)", f, {},
+            "A tx sf=SIO\n"
+            "A rx unit=MSU\n"
+            "& A rx sf=SIPO\n"
+            "& A rx sf=SIB\n"
+            "!A tx sf=SIN|SIE\n"
+            "!A l3 ind=msu\n"
+            "A timer name=T2 what=expiry t>=5099 t<=5101\n"
+            "A l3 ind=\"out of service\"\n");
+    }
+    {
+        // In "aligned" (from A's first SIO to the tester's first SIN) and in "proving": FISUs,
+        // MSUs and SIPOs, all ignored.
+        FarEnd f;
+        f.Until(300, Lssu({}, Status::SIO));
+        while (f.ms() < 1000) {
+            f.Unit(Fisu({}));
+            f.Unit(Msu(fsn0, 0x83, Sif(1)));
+            f.Unit(Lssu({}, Status::SIPO));
+        }
+        f.Until(3000, Lssu({}, Status::SIN));
+        for (int i = 0; i < 20; ++i) {
+            f.Unit(Fisu({}));
+            f.Unit(Msu(fsn0, 0x83, Sif(1)));
+            f.Unit(Lssu({}, Status::SIPO));
+            f.Unit(Lssu({}, Status::SIN));
+        }
+        f.Until(10000, Lssu({}, Status::SIN));
+        f.Until(12000, Fisu({}));
+        wire("2.3 Unexpected signal units/orders in \"aligned\" state (units)", f, {},
+            "A tx sf=SIN\n"
+            "A rx unit=MSU t<=1000\n"
+            "& A rx sf=SIPO t<=1000\n"
+            "!A timer name=T4 what=start\n"
+            "A timer name=T4 what=start t>=1000 t<=1010\n"
+            "!A l3 ind=msu\n"
+            "A l3 ind=\"in service\"\n");
+        wire("2.4 Unexpected signal units/orders in \"proving\" state (units)", f, {},
+            "A timer name=T4 what=start t>=1000 t<=1010\n"
+            "A rx unit=MSU t>=3000\n"
+            "& A rx sf=SIPO t>=3000\n"
+            "!A timer name=T4 what=start|stop\n"
+            "!A tx sf=SIO|SIOS|SIE\n"
+            "A timer name=T4 what=expiry t>=9100 t<=9300\n"
+            "!A l3 ind=msu\n"
+            "A l3 ind=\"in service\"\n");
+    }
+    {
         FarEnd f;
         f.Until(5000, Lssu({}, Status::SIO));
         wire("1.3 Timer T3", f, {},
@@ -809,6 +872,17 @@ void Q781Test::test_data()
         wire("8.8 Single FISU with corrupt FIB", f, {},
             "A l3 ind=\"in service\"\n"
             "A rx unit=FISU fib=0 t>=12000\n"
+            "!A l3 ind=\"out of service\"\n");
+    }
+    {
+        FarEnd f = Aligning();
+        f.Unit(Fisu({ 127, 1, 127, 0 }));
+        f.Until(14000, Lssu({}, Status::SIPO));
+        wire("8.9 Single FISU prior to RPO being set", f, {},
+            "A l3 ind=\"in service\"\n"
+            "A rx unit=FISU fib=0 t>=12000\n"
+            "A rx sf=SIPO\n"
+            "A l3 ind=\"remote processor outage\"\n"
             "!A l3 ind=\"out of service\"\n");
     }
     // BSN 50: A has sent nothing numbered 50.
