@@ -613,7 +613,7 @@ void Point::FlushBuffers()
     Stop(T7);
 }
 
-// --- CC (Figure 12) ---
+// --- CC: congestion control ---
 
 void Point::CongestionOnset()
 {
@@ -742,7 +742,7 @@ void Point::T4Expiry()
     AlignmentComplete();
 }
 
-// --- AERM (Figure 17) and SUERM (Figure 18) ---
+// --- AERM and SUERM ---
 
 void Point::SetBlock(bool& on, bool value, Block block)
 {
@@ -807,7 +807,7 @@ void Point::ErrorCounted()
     }
 }
 
-// --- DAEDR (Figure 15) ---
+// --- DAEDR ---
 
 void Point::Received(const Unit& unit)
 {
@@ -874,7 +874,7 @@ void Point::OctetsCounted()
     ErrorCounted();
 }
 
-// --- RC (Figure 13) ---
+// --- RC ---
 
 void Point::ReceiveLssu(const Unit& unit)
 {
@@ -1065,7 +1065,7 @@ void Point::RemoteBusyEnds()
     Indication(QStringLiteral("congestion ceased"));
 }
 
-// --- TXC (Figure 14) ---
+// --- TXC ---
 
 void Point::SendStatus(Status status)
 {
