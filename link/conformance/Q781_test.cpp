@@ -900,6 +900,28 @@ void Q781Test::test_data()
             "A l3 ind=\"out of service\" t<=12100\n"
             "& A tx sf=SIOS\n");
     }
+    // The same under preventive cyclic retransmission.
+    const QString pcrA = QStringLiteral("0 A set method pcr\n");
+    wire("9.8 Abnormal BSN - single MSU (PCR)",
+        BadThenGood(Msu({ 50, 1, 0, 1 }, 0x83, Sif(1)), Bad::Unit, 12100), pcrA,
+        OnlyTheGood("A rx unit=MSU bsn=50 t>=12000\n!A l3 ind=msu sif=fe000001\n"));
+    {
+        FarEnd f = Aligning();
+        f.Unit(Msu({ 50, 1, 0, 1 }, 0x83, Sif(1)));
+        f.Unit(Msu({ 50, 1, 1, 1 }, 0x83, Sif(2)));
+        f.Until(14000, Fisu({}));
+        wire("9.9 Abnormal BSN - two consecutive MSUs (PCR)", f, pcrA,
+            "A l3 ind=\"in service\"\n"
+            "A rx unit=MSU bsn=50 t>=12000\n"
+            "A l3 ind=\"out of service\" t<=12100\n"
+            "& A tx sf=SIOS\n");
+    }
+    // FSN 5 where 0 is due: discarded without a negative acknowledgement, which PCR has not.
+    wire("9.10 Unexpected FSN (PCR)",
+        BadThenGood(Msu({ 127, 1, 5, 1 }, 0x83, Sif(1)), Bad::Unit, 12100), pcrA,
+        OnlyTheGood("A rx unit=MSU fsn=5 t>=12000\n"
+                    "!A l3 ind=msu sif=fe000001\n"
+                    "!A tx bib=0\n"));
 }
 
 void Q781Test::test()
