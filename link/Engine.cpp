@@ -304,6 +304,12 @@ QString Point::Command(const QString& command, const QStringList& args, int rate
     if (const QString reason = CheckCommand(m_sp == 'A' ? Where::A : Where::B, command, args, rate);
         !reason.isEmpty())
         return reason;
+    Apply(command, args);
+    return {};
+}
+
+void Point::Apply(const QString& command, const QStringList& args)
+{
     if (command == u"power-on")
         PowerOn();
     else if (command == u"start")
@@ -375,7 +381,6 @@ QString Point::Command(const QString& command, const QStringList& args, int rate
         else if (name == u"M")
             m_par.M = value.toInt();
     }
-    return {};
 }
 
 // --- LSC (Figure 8) ---
@@ -1398,9 +1403,8 @@ bool Engine::Step()
         const ScenarioLine& line = m_scenario.lines[m_nextLine++];
         if (line.where == Where::Link)
             ApplyLine(line);
-        else
-            point(line.where == Where::A ? Side::A : Side::B)
-                .Command(line.command, line.args, m_link.rate);
+        else // checked when the scenario was read
+            point(line.where == Where::A ? Side::A : Side::B).Apply(line.command, line.args);
         if (m_end <= m_now)
             m_ended = true;
         return true;

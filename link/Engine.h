@@ -75,6 +75,7 @@ public:
 
     // Level 3 and management (the scenario's commands); the reason in Russian when wrong.
     QString Command(const QString& command, const QStringList& args, int rate);
+    void Apply(const QString& command, const QStringList& args); // a command known to be right
     void SetRate(int rate); // the link's: timers to that rate's values, octet counting's pace
 
     // The transmitter: the next unit to send, chosen by TXC as it starts on the line.

@@ -2,7 +2,6 @@
 
 #include "link/Timers.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace siglink {
@@ -13,15 +12,39 @@ const char16_t* const kPointCommands[] = { u"power-on", u"start", u"stop", u"eme
     u"emergency-ceases", u"local-processor-outage", u"local-processor-recovered", u"continue",
     u"flush-buffers", u"congestion-onset", u"congestion-abates" };
 
-bool ParseNumber(const QString& text, double& value)
+bool IsDigit(QChar c)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[0-9]+(\\.[0-9]+)?([eE][-+]?[0-9]+)?$"));
-    if (!number.match(text).hasMatch())
+    return c >= u'0' && c <= u'9';
+}
+
+// Digits, a decimal part, an exponent: no sign, no spaces, no comma.
+bool ParseNumber(QStringView text, double& value)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && IsDigit(text[i]))
+            ++i;
+        return i > from;
+    };
+    if (!digits())
         return false;
+    if (i < n && text[i] == u'.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'-' || text[i] == u'+'))
+            ++i;
+        if (!digits())
+            return false;
+    }
     bool ok = false;
     value = text.toDouble(&ok);
-    return ok && std::isfinite(value);
+    return i == n && ok && std::isfinite(value);
 }
 
 bool ParseInteger(const QString& text, int low, int high, int& value)
@@ -33,8 +56,13 @@ bool ParseInteger(const QString& text, int low, int high, int& value)
 
 bool IsHex(const QString& text)
 {
-    static const QRegularExpression hex(QStringLiteral("^([0-9A-Fa-f]{2})+$"));
-    return hex.match(text).hasMatch();
+    if (text.isEmpty() || text.size() % 2)
+        return false;
+    for (const QChar c : text) {
+        if (!IsDigit(c) && !(c >= u'a' && c <= u'f') && !(c >= u'A' && c <= u'F'))
+            return false;
+    }
+    return true;
 }
 
 bool IsDirection(const QString& text)
@@ -207,20 +235,53 @@ int RateOf(const ScenarioLine& line)
     return 0;
 }
 
+// The command's name shared with every line that gives it, so a long scenario holds one copy.
+QString Interned(QStringView word)
+{
+    static const QStringList names = [] {
+        QStringList all;
+        for (const char16_t* c : kPointCommands)
+            all << QString::fromUtf16(c);
+        for (const char* c : { "msu", "traffic", "set", "break", "restore", "end", "delay", "ber",
+                 "corrupt", "burst" })
+            all << QString::fromLatin1(c);
+        return all;
+    }();
+    for (const QString& name : names) {
+        if (name == word)
+            return name;
+    }
+    return word.toString();
+}
+
 std::optional<ScenarioError> ParseScenario(const QString& text, Scenario& scenario)
 {
     scenario.lines.clear();
-    const QStringList rows = text.split(u'\n');
     int rate = 64000;
     double last = 0;
     int endLine = 0;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const int number = int(i + 1);
-        QString row = rows[i];
+    int number = 0;
+    std::vector<QStringView> words;
+    for (qsizetype from = 0; from <= text.size();) {
+        qsizetype to = text.indexOf(u'\n', from);
+        if (to < 0)
+            to = text.size();
+        QStringView row = QStringView(text).mid(from, to - from);
+        from = to + 1;
+        ++number;
         if (const qsizetype hash = row.indexOf(u'#'); hash >= 0)
             row.truncate(hash);
-        const QStringList words = row.simplified().split(u' ', Qt::SkipEmptyParts);
-        if (words.isEmpty())
+        words.clear();
+        for (qsizetype i = 0; i < row.size();) {
+            while (i < row.size() && row[i].isSpace())
+                ++i;
+            const qsizetype start = i;
+            while (i < row.size() && !row[i].isSpace())
+                ++i;
+            if (i > start)
+                words.push_back(row.mid(start, i - start));
+        }
+        if (words.empty())
             continue;
         const auto fail = [&](const QString& reason) {
             scenario.lines.clear();
@@ -247,8 +308,9 @@ std::optional<ScenarioError> ParseScenario(const QString& text, Scenario& scenar
             line.where = Where::Link;
         else
             return fail(QStringLiteral("сторона «%1» — не A, не B и не link").arg(words[1]));
-        line.command = words[2];
-        line.args = words.mid(3);
+        line.command = Interned(words[2]);
+        for (std::size_t w = 3; w < words.size(); ++w)
+            line.args.append(words[w].toString());
         if (const QString reason = CheckCommand(line.where, line.command, line.args, rate);
             !reason.isEmpty())
             return fail(reason);
@@ -257,7 +319,7 @@ std::optional<ScenarioError> ParseScenario(const QString& text, Scenario& scenar
         if (line.where == Where::Link && line.command == u"end")
             endLine = number;
         last = line.timeMs;
-        scenario.lines.append(line);
+        scenario.lines.append(std::move(line));
     }
     return std::nullopt;
 }

@@ -87,8 +87,9 @@ public:
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
 
-    // The scenario's lines are issued at their times as the run passes them; its end (the `end`
-    // line, or one minute after the last) is where Run() stops and ended() turns true.
+    // The scenario's lines (as ParseScenario gives them, so already checked) are issued at their
+    // times as the run passes them; its end (the `end` line, or one minute after the last) is
+    // where Run() stops and ended() turns true.
     void Load(const Scenario& scenario);
     // A command now, as a scenario line would give it (Where::Link for the link's); the reason it
     // is wrong, in Russian, or empty when it was carried out.

@@ -96,7 +96,7 @@ WireResult RunWire(
         for (; line < scenario.lines.size() && ToTicks(scenario.lines[line].timeMs) <= t; ++line) {
             const ScenarioLine& l = scenario.lines[line];
             if (l.where == Where::A)
-                a.Command(l.command, l.args, kWireRate);
+                a.Apply(l.command, l.args); // checked when the scenario was read
             else if (l.where == Where::Link && l.command == u"end")
                 ended = true;
         }
