@@ -11,9 +11,11 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -39,6 +41,7 @@ struct Saver
     std::condition_variable changed;
     QList<Unsaved> unsaved;
     quint64 nextId = 0;
+    quint64 printedThrough = 0; // records up to this id are on standard error already
     quint64 asked = 0; // passes asked for
     quint64 done = 0; // passes finished
     std::optional<results::SaveOutcome> failure; // of the last pass finished
@@ -204,6 +207,10 @@ void SaveFinishedRun(QWidget* parent)
     if (folder.isEmpty())
         return;
     Saver& saver = Saves();
+    // However the program ends, also by exit() from a library (the display's loss ends it so),
+    // the record is tried once more and else written out.
+    static const bool hooked = std::atexit([] { RetryBeforeExit(); }) == 0;
+    Q_UNUSED(hooked);
     {
         const std::lock_guard lock(saver.mutex);
         saver.unsaved.append({ *s.last, folder, ++saver.nextId });
@@ -232,21 +239,32 @@ void RetryUnsaved()
 void RetryBeforeExit()
 {
     Saver& saver = Saves();
-    if (UnsavedCount() == 0)
-        return;
+    const auto unprinted = [&saver] {
+        return std::any_of(saver.unsaved.cbegin(), saver.unsaved.cend(),
+            [&saver](const Unsaved& u) { return u.id > saver.printedThrough; });
+    };
+    {
+        const std::lock_guard lock(saver.mutex);
+        if (!unprinted())
+            return;
+    }
     const quint64 pass = saver.Ask();
     std::unique_lock lock(saver.mutex);
     // A share that does not answer does not hold the end for long.
     saver.changed.wait_for(
         lock, std::chrono::milliseconds(S().exitWaitMs), [&] { return saver.done >= pass; });
-    // Nothing is lost silently: the records go to standard error, whole, for the administrator.
+    // Nothing is lost silently: the records go to standard error, whole, for the administrator,
+    // each once, however many ways of ending come this way.
     for (const Unsaved& u : saver.unsaved) {
+        if (u.id <= saver.printedThrough)
+            continue;
         const QByteArray text = QStringLiteral("oks7: result not saved in %1; the record follows\n")
                                     .arg(u.folder)
                                     .toUtf8()
             + results::ToJson(u.record);
         std::fwrite(text.constData(), 1, std::size_t(text.size()), stderr);
     }
+    saver.printedThrough = saver.nextId;
     std::fflush(stderr);
 }
 

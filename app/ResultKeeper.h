@@ -31,7 +31,8 @@ void SaveFinishedRun(QWidget* parent);
 // Tries the kept records again, quietly and without waiting: when the result window opens.
 void RetryUnsaved();
 // Before the program ends: a last try, waited for up to 10 s; what is still not saved then is
-// written to standard error, whole.
+// written to standard error, whole, each record once. Also run at exit(), once a record was kept,
+// for the ways of ending that never come back to the program's own loop.
 void RetryBeforeExit();
 
 // The record of the last finished run, if any.

@@ -8,12 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <unistd.h>
 
@@ -99,6 +103,39 @@ void FinishRun(int right)
     keeper::RunEnded();
 }
 
+// The program's end as it happens to a real one, in a process of its own: a test finished whose
+// save failed (the folder missing), then `way`: "exit" (exit() from a library, as Qt's
+// platform plugin ends the program when the display goes), "back, then exit" (the folder made
+// first), "display" (a window on the display and the event loop, until the display goes).
+int EndAs(int argc, char* argv[])
+{
+    const QByteArray way = argv[2];
+    QApplication app(argc, argv);
+    keeper::SetWaits(300, 2000);
+    Run().Nomer = 2;
+    Run().Caption = QStringLiteral("Процедура вхождения в связь (фазирование)");
+    Run().Soname = QStringLiteral("ПЕТРОВ");
+    Run().Group = QStringLiteral("ИС-21");
+    {
+        BoxCloser closer;
+        FinishRun(23);
+        keeper::SaveFinishedRun(nullptr);
+        if (closer.boxes != 1 || keeper::UnsavedCount() != 1)
+            return 7;
+    }
+    if (way == "back, then exit")
+        QDir().mkpath(qEnvironmentVariable("OKS7_RESULTS_DIR"));
+    QWidget window;
+    window.show();
+    std::fputs("kept\n", stdout);
+    std::fflush(stdout);
+    if (way == "display") {
+        QTimer::singleShot(30000, [] { QCoreApplication::exit(5); });
+        return app.exec(); // ended by the display's loss, from inside the loop
+    }
+    std::exit(1);
+}
+
 } // namespace
 
 class ResultKeeperTest : public QObject
@@ -110,6 +147,8 @@ private slots:
     void oneBoxPerFailedResult();
     void unsavedAtTheEndGoesToStandardError();
     void hungFolderHoldsNothing();
+    void keptOnEveryWayOfEnding_data();
+    void keptOnEveryWayOfEnding();
 
 private:
     QTemporaryDir m_dir;
@@ -228,5 +267,80 @@ void ResultKeeperTest::hungFolderHoldsNothing()
     QCOMPARE(results::FromJson(file.readAll()).record->right, 25);
 }
 
-QTEST_MAIN(ResultKeeperTest)
+void ResultKeeperTest::keptOnEveryWayOfEnding_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("printed"); // the record on standard error, else saved at the end
+    QTest::newRow("exit() from a library") << "exit" << true;
+    QTest::newRow("the folder back, then exit(): saved on the way out")
+        << "back, then exit" << false;
+    QTest::newRow("the X display goes") << "display" << true;
+}
+
+void ResultKeeperTest::keptOnEveryWayOfEnding()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, printed);
+    m_folder = m_dir.filePath(QStringLiteral("missing, then ") + way); // a folder of each row's own
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcess server;
+    if (way == u"display") {
+        // An X server of its own, to be killed under the program.
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        QVERIFY2(!xvfb.isEmpty(), "Xvfb is not installed");
+        server.setProcessChannelMode(QProcess::SeparateChannels);
+        server.start(xvfb, { "-displayfd", "1", "-nolisten", "tcp" });
+        QVERIFY(server.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&server] { return server.canReadLine(); }, 10000));
+        const QByteArray number = server.readLine().trimmed();
+        env.insert("DISPLAY", ":" + QString::fromLatin1(number));
+        env.insert("QT_QPA_PLATFORM", "xcb");
+    }
+    env.insert("OKS7_RESULTS_DIR", m_folder);
+    env.insert("XDG_CONFIG_DIRS", m_config.path());
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QCoreApplication::applicationFilePath(), { "--end-as", way });
+    QVERIFY(program.waitForStarted());
+    if (!QTest::qWaitFor([&program] { return program.canReadLine(); }, 20000))
+        QFAIL(qPrintable(QStringLiteral("no save tried; status %1, state %2: %3")
+                             .arg(program.exitCode())
+                             .arg(int(program.state()))
+                             .arg(QString::fromUtf8(program.readAllStandardError()))));
+    QCOMPARE(program.readLine(), "kept\n");
+    if (way == u"display") {
+        server.terminate();
+        QVERIFY(server.waitForFinished(10000));
+    }
+    QVERIFY2(
+        program.state() == QProcess::NotRunning || program.waitForFinished(20000), "still running");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QByteArray err = program.readAllStandardError();
+    const QByteArray head
+        = "oks7: result not saved in " + m_folder.toUtf8() + "; the record follows\n";
+    const qsizetype at = err.indexOf(head);
+    const QStringList files = QDir(m_folder).entryList(QDir::Files);
+    if (printed) {
+        QVERIFY2(at >= 0, err.constData());
+        QCOMPARE(err.count(head), 1);
+        const results::ReadResult read = results::FromJson(err.mid(at + head.size()));
+        QVERIFY2(read.record, qPrintable(read.why));
+        QCOMPARE(read.record->right, 23);
+        QCOMPARE(files.size(), 0);
+    } else {
+        QVERIFY2(at < 0, err.constData());
+        QCOMPARE(files.size(), 1);
+    }
+}
+
+int main(int argc, char* argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], "--end-as") == 0)
+        return EndAs(argc, argv);
+    QApplication app(argc, argv);
+    ResultKeeperTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "ResultKeeper_test.moc"
