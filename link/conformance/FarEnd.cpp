@@ -87,9 +87,14 @@ void FarEnd::Stuffed(const QByteArray& octets)
     }
 }
 
-void FarEnd::Unit(const QByteArray& octets)
+void FarEnd::Unit(const QByteArray& octets, bool goodCheck)
 {
-    Stuffed(octets + Check(octets));
+    QByteArray check = Check(octets);
+    if (!goodCheck) {
+        check[0] = char(~check[0]);
+        check[1] = char(~check[1]);
+    }
+    Stuffed(octets + check);
     Flag();
 }
 

@@ -32,8 +32,9 @@ class FarEnd
 public:
     FarEnd(); // the line starts with a flag
 
-    // One unit: its octets and check, zeros inserted, then a closing flag (which opens the next).
-    void Unit(const QByteArray& octets);
+    // One unit: its octets and check (or, with `goodCheck` false, the check with its bits
+    // inverted), zeros inserted, then a closing flag (which opens the next).
+    void Unit(const QByteArray& octets, bool goodCheck = true);
     // The unit again and again until the line reaches `ms`.
     void Until(double ms, const QByteArray& octets);
     void Flags(int count);

@@ -119,6 +119,7 @@ void FarEndTest::abortAndFlags()
 {
     FarEnd line;
     line.Unit(Fisu({}));
+    line.Unit(Fisu({}), false);
     line.Flags(3);
     line.Aborted(Msu({}, 0x83, "\x01\x02\x03\x04"));
     line.Unit(Fisu({}));
@@ -126,10 +127,12 @@ void FarEndTest::abortAndFlags()
     int run = 0;
     const QList<QByteArray> units = Units(line.Octets(), &run);
     QCOMPARE(run, 7);
-    QCOMPARE(units.size(), 3);
+    QCOMPARE(units.size(), 4);
     QVERIFY(GoodCheck(units[0]));
-    QVERIFY(units[1].isEmpty()); // the abort
-    QVERIFY(GoodCheck(units[2]));
+    QCOMPARE(units[1].left(3).toHex(), Fisu({}).toHex());
+    QVERIFY(!GoodCheck(units[1])); // sent with a bad check
+    QVERIFY(units[2].isEmpty()); // the abort
+    QVERIFY(GoodCheck(units[3]));
 }
 
 QTEST_APPLESS_MAIN(FarEndTest)

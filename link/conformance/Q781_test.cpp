@@ -849,6 +849,22 @@ void Q781Test::test_data()
         wire("5.5 Reception of single and multiple flags between MSUs", f, {},
             expected + "!A l3 ind=msu\n!A rx error=1\n");
     }
+    // The SUERM's threshold exactly: 63 units in a row fail their check, or 64.
+    for (const int bad : { 63, 64 }) {
+        FarEnd f = Aligning();
+        for (int i = 0; i < bad; ++i)
+            f.Unit(Fisu({}), false);
+        f.Until(14000, Fisu({}));
+        const QString name = QStringLiteral("6.3 Consecutive corrupt SUs (wire, %1)").arg(bad);
+        wire(qPrintable(name), f, {},
+            bad < 64 ? QStringLiteral("A l3 ind=\"in service\"\n"
+                                      "A rx error=1 t>=12000\n"
+                                      "!A l3 ind=\"out of service\"\n")
+                     : QStringLiteral("A l3 ind=\"in service\"\n"
+                                      "A rx error=1 t>=12000\n"
+                                      "A l3 ind=\"out of service\" t<=12060\n"
+                                      "& A tx sf=SIOS\n"));
+    }
     // FIB 0 where no retransmission was asked for.
     wire("8.4 Single MSU with erroneous FIB",
         BadThenGood(Msu({ 127, 1, 0, 0 }, 0x83, Sif(1)), Bad::Unit, 12100), {},
