@@ -1332,13 +1332,12 @@ void Engine::Transmit(int from)
     f.arrival = std::max(d.lastArrival, endTime + ToTicks(m_link.delayMs));
     d.lastArrival = f.arrival;
     f.lost = m_link.broken || d.burstUntil > m_now;
-    const qint64 first = d.bitPosition;
     d.bitPosition += bits;
     if (d.nextErrorBit < d.bitPosition) {
+        // An errored bit falls in this unit (more would not change it): the next is drawn from
+        // the unit's end.
         f.errored = true;
         DrawNextError(d);
-        if (d.nextErrorBit < d.bitPosition)
-            d.nextErrorBit = d.bitPosition + (d.nextErrorBit - first); // one error a unit is enough
     }
     if (d.corruptNext >= 0 && (d.corruptNext == 3 || d.corruptNext == int(unit.kind))) {
         f.errored = true;
