@@ -63,6 +63,47 @@ QStringList Units(std::FILE* out)
     return sink.units;
 }
 
+// A far end that sends each unit of `schedule` from its time on (ms), back to back.
+std::FILE* ScheduledFarEnd(const QList<QPair<double, Unit>>& schedule, double endMs)
+{
+    std::vector<quint8> bits;
+    const std::size_t total = std::size_t(endMs * 8) * 8;
+    qsizetype next = 0;
+    while (bits.size() < total) {
+        const double now = double(bits.size()) / 64.0; // ms at 64 kbit/s
+        while (next + 1 < schedule.size() && schedule[next + 1].first <= now)
+            ++next;
+        AppendLineBits(bits, WithFcs(UnitOctets(schedule[next].second)));
+    }
+    std::FILE* f = std::tmpfile();
+    for (std::size_t i = 0; i + 8 <= bits.size(); i += 8) {
+        quint8 octet = 0;
+        for (int b = 0; b < 8; ++b)
+            octet |= quint8(bits[i + std::size_t(b)] << b);
+        std::fputc(octet, f);
+    }
+    std::rewind(f);
+    return f;
+}
+
+Unit Lssu(Status status)
+{
+    Unit u;
+    u.kind = Kind::Lssu;
+    u.status = status;
+    return u;
+}
+
+Unit Fisu(int bsn, int bib, int fsn, int fib)
+{
+    Unit u;
+    u.bsn = quint8(bsn);
+    u.bib = quint8(bib);
+    u.fsn = quint8(fsn);
+    u.fib = quint8(fib);
+    return u;
+}
+
 } // namespace
 
 class WireTest : public QObject
@@ -120,6 +161,48 @@ private slots:
         std::fclose(out);
     }
 
+    // A far end that aligns, goes in service, then sends what Q.703 calls abnormal: A takes the
+    // link out of service with the cause.
+    void abnormal_data()
+    {
+        QTest::addColumn<Unit>("unit");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("state"); // A's LSC at the end
+        QTest::newRow("a BSN of no unit sent") << Fisu(5, 1, 127, 1) << "abnormal BSN"
+                                               << "OUT OF SERVICE";
+        QTest::newRow("a FIB inverted unasked") << Fisu(127, 1, 127, 0) << "abnormal FIB"
+                                                << "OUT OF SERVICE";
+        QTest::newRow("SIOS") << Lssu(Status::SIOS) << "received SIOS"
+                              << "OUT OF SERVICE";
+        QTest::newRow("SIPO: no failure") << Lssu(Status::SIPO) << ""
+                                          << "PROCESSOR OUTAGE";
+        QTest::newRow("FISUs as before: no failure") << Fisu(127, 1, 127, 1) << ""
+                                                     << "IN SERVICE";
+    }
+    void abnormal()
+    {
+        QFETCH(Unit, unit);
+        QFETCH(QString, cause);
+        QFETCH(QString, state);
+        Scenario s;
+        QVERIFY(!ParseScenario(QStringLiteral("0 A power-on\n0 A start\n10500 link end"), s));
+        std::FILE* in = ScheduledFarEnd(
+            { { 0, Lssu(Status::SIN) }, { 9000, Fisu(127, 1, 127, 1) }, { 10000, unit } }, 10500);
+        std::FILE* out = std::tmpfile();
+        QString got, inService;
+        const WireResult result = RunWire(s, in, out, [&](const TraceEvent& e) {
+            if (e.ev == u"l3" && e.ind == u"out of service")
+                got = e.cause;
+            if (e.ev == u"l3" && e.ind == u"in service")
+                inService = QString::number(e.t);
+        });
+        QVERIFY2(inService.toDouble() > 9000 && inService.toDouble() < 9010, qPrintable(inService));
+        QCOMPARE(got, cause);
+        QCOMPARE(result.lsc, state);
+        std::fclose(in);
+        std::fclose(out);
+    }
+
     // The far end's stream ending ends the run.
     void inputEnds()
     {
@@ -135,6 +218,8 @@ private slots:
         std::fclose(out);
     }
 };
+
+Q_DECLARE_METATYPE(siglink::Unit)
 
 QTEST_APPLESS_MAIN(WireTest)
 #include "Wire_test.moc"
