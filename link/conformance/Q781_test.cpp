@@ -932,6 +932,16 @@ void Q781Test::test_data()
             "A l3 ind=\"out of service\" t<=12100\n"
             "& A tx sf=SIOS\n");
     }
+    {
+        // FSN 0, the number the tester's next MSU would carry, on FISUs: nothing to accept.
+        FarEnd f = Aligning();
+        f.Until(14000, Fisu(fsn0));
+        wire("9.12 FISU with FSN expected for MSU (PCR)", f, pcrA,
+            "A l3 ind=\"in service\"\n"
+            "A rx unit=FISU fsn=0 t>=12000\n"
+            "!A l3 ind=msu\n"
+            "!A l3 ind=\"out of service\"\n");
+    }
     // FSN 5 where 0 is due: discarded without a negative acknowledgement, which PCR has not.
     wire("9.10 Unexpected FSN (PCR)",
         BadThenGood(Msu({ 127, 1, 5, 1 }, 0x83, Sif(1)), Bad::Unit, 12100), pcrA,
