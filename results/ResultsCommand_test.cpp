@@ -57,6 +57,7 @@ private slots:
     void workbook_data();
     void workbook();
     void wrapsToColumns();
+    void csvOnATerminal();
 
 private:
     QTemporaryDir m_dir;
@@ -265,6 +266,24 @@ void ResultsCommandTest::wrapsToColumns()
         QVERIFY2(line.size() <= 90, qPrintable(line));
     // Question 1 of lab 1 does not fit beside its figures: its text goes on on a line of its own.
     QVERIFY(lines[3].startsWith(' '));
+}
+
+// On a terminal the CSV has no byte-order mark, which would only be a stray invisible character
+// there (script(1) gives the program a terminal of its own).
+void ResultsCommandTest::csvOnATerminal()
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    p.setProcessEnvironment(env);
+    const QString command = QStringLiteral("'%1' --results '%2' --csv")
+                                .arg(QStringLiteral(OKS7_PROGRAM), m_dir.path());
+    p.start(QStringLiteral("script"), { "-qec", command, "/dev/null" });
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QByteArray out = p.readAllStandardOutput();
+    QVERIFY2(out.contains("Группа,Фамилия,"), out.constData());
+    QVERIFY2(!out.contains("\xEF\xBB\xBF"), out.constData());
 }
 
 QTEST_GUILESS_MAIN(ResultsCommandTest)
