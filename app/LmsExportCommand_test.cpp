@@ -1,5 +1,6 @@
 #include "Labs_Hello.h"
 #include "Oks7Process.h"
+#include "results/ScratchMounts.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,7 +134,106 @@ private slots:
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
     }
+
+    // A full disk: the mode fails with the reason, and every file it leaves is whole (the same
+    // bytes as an export into a folder with room), nothing half written, nothing aside.
+    void fullDisk_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("kib"); // the tmpfs: room for some files, not for all
+        QTest::addColumn<bool>("some"); // room for one file at least
+        QTest::newRow("captures") << "--export-pcap" << 64 << true;
+        QTest::newRow("GIFT") << "--export-gift" << 24 << true;
+        QTest::newRow("Moodle XML, not even the first file")
+            << "--export-moodle-xml" << 64 << false;
+    }
+    void fullDisk()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, kib);
+        QFETCH(bool, some);
+        if (!results::HavePrivateMounts())
+            QFAIL("no private mount namespace for the tmpfs");
+        const auto& [good, goodRun] = ExportOnce(option);
+        QCOMPARE(goodRun.status, 0);
+        QTemporaryDir temp;
+        const QString full = temp.filePath("full");
+        QVERIFY(QDir().mkpath(full));
+        QVERIFY(results::MountTmpfs(full, kib));
+        const Run run = Oks7({ option, full });
+        const QStringList left
+            = QDir(full).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList whole;
+        for (const QString& name : left) {
+            QFile a(QDir(full).filePath(name)), b(QDir(good).filePath(name));
+            if (a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)
+                && a.readAll() == b.readAll())
+                whole << name;
+        }
+        results::Unmount(full);
+        QCOMPARE(run.status, 1);
+        // One line of the program's own (Qt may say something of its platform besides).
+        const QStringList told = run.err.split(u'\n').filter(QRegularExpression("^oks7: "));
+        QVERIFY2(told.size() == 1 && told[0].startsWith("oks7: не удалось записать ")
+                && told[0].endsWith(": на диске нет места"),
+            qPrintable(run.err));
+        QCOMPARE(left, whole);
+        QCOMPARE(!left.isEmpty(), some);
+        QVERIFY(left.size() < goodRun.out.count(u'\n'));
+        // The files it says it wrote are those left, whole.
+        QStringList said;
+        for (const QString& path : run.out.split(u'\n', Qt::SkipEmptyParts))
+            said << QFileInfo(path).fileName();
+        said.sort();
+        QCOMPARE(said, left);
+    }
+
+    // A link at a file's name (to a file outside the folder) is replaced by the file itself; what
+    // it pointed to stays as it was.
+    void linkAtAName_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("captures") << "--export-pcap"
+                                  << "lab2-msu-path.pcapng";
+        QTest::newRow("GIFT") << "--export-gift"
+                              << "lab2.gift.txt";
+        QTest::newRow("Moodle XML") << "--export-moodle-xml"
+                                    << "lab1.xml";
+    }
+    void linkAtAName()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, name);
+        const auto& [good, goodRun] = ExportOnce(option);
+        QTemporaryDir temp;
+        const QString dir = temp.filePath("export");
+        QVERIFY(QDir().mkpath(dir));
+        const QString elsewhere = temp.filePath("elsewhere.txt");
+        QFile outside(elsewhere);
+        QVERIFY(outside.open(QIODevice::WriteOnly));
+        outside.write("not the export's\n");
+        outside.close();
+        QVERIFY(QFile::link(elsewhere, QDir(dir).filePath(name)));
+        const Run run = Oks7({ option, dir });
+        QCOMPARE(run.status, 0);
+        QCOMPARE(Read(elsewhere), "not the export's\n");
+        const QFileInfo written(QDir(dir).filePath(name));
+        QVERIFY(!written.isSymLink());
+        // The export's own file, as an export into an empty folder writes it.
+        QFile a(written.filePath()), b(QDir(good).filePath(name));
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), b.readAll());
+    }
 };
 
-QTEST_GUILESS_MAIN(LmsExportCommandTest)
+int main(int argc, char* argv[])
+{
+    // First, while the process has one thread: the tmpfs of a full disk is mounted in it.
+    results::EnterPrivateMounts();
+    QCoreApplication app(argc, argv);
+    LmsExportCommandTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "LmsExportCommand_test.moc"

@@ -2,12 +2,18 @@
 
 #include "Gift.h"
 #include "MoodleXml.h"
+#include "results/ResultsFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lms {
 
@@ -15,6 +21,45 @@ namespace {
 
 // Off unless QT_LOGGING_RULES turns it on: each file the export writes, and why one failed.
 Q_LOGGING_CATEGORY(lcExport, "oks7.export", QtCriticalMsg)
+
+// Every byte written and flushed to the disk, each call checked, into a file of its own beside
+// `path`, which then takes the name in one step: a full disk or a failing share leaves no file
+// that is not whole, and a link at the name is replaced, never written through. The system's
+// errno when a step fails, else 0.
+int WriteWhole(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo target(path);
+    QByteArray aside = QFile::encodeName(
+        target.absoluteDir().filePath(u'.' + target.fileName() + QStringLiteral(".XXXXXX")));
+    const int fd = ::mkostemp(aside.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const auto failed = [&aside](int fd, int error) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(aside.constData());
+        return error;
+    };
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return failed(fd, n == 0 ? ENOSPC : errno);
+        done += n;
+    }
+    // The permissions of any new file, as the teacher's umask gives them.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd, 0666 & ~mask) != 0 || ::fsync(fd) != 0)
+        return failed(fd, errno);
+    if (::close(fd) != 0)
+        return failed(-1, errno);
+    if (::rename(aside.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        return failed(-1, errno);
+    return 0;
+}
 
 } // namespace
 
@@ -37,13 +82,12 @@ ExportResult WriteExportFiles(const QString& dir, const std::vector<ExportFile>&
                 << "cannot make " << export_.name << ": " << refused << " (" << export_.what << ")";
             return result;
         }
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
-            result.error
-                = QStringLiteral("не удалось записать %1: %2").arg(path, file.errorString());
+        if (const int error = WriteWhole(path, bytes)) {
+            result.error = QStringLiteral("не удалось записать %1: %2")
+                               .arg(path, results::SaveFailureReason(error));
             qCWarning(lcExport).nospace()
                 << "cannot write " << QFileInfo(path).absoluteFilePath() << ": "
-                << file.errorString() << " (" << export_.what << ")";
+                << std::strerror(error) << " (" << export_.what << ")";
             return result;
         }
         qCInfo(lcExport) << "wrote" << QFileInfo(path).absoluteFilePath();

@@ -24,8 +24,10 @@ struct ExportFile
     std::function<QByteArray(QString& error)> bytes;
 };
 
-// The files into `dir` (made when missing), in order, each written aside and renamed when
-// complete, so that an interrupted export leaves no half file; stops at the first failure.
+// The files into `dir` (made when missing), in order, each written aside, every write and the
+// flush checked, and renamed when complete, so that an interrupted export or a full disk leaves
+// no half file and a link at a name is replaced, not written through; stops at the first failure,
+// its reason in Russian ("на диске нет места").
 ExportResult WriteExportFiles(const QString& dir, const std::vector<ExportFile>& files);
 
 // lab1.xml ... into `dir` (made when missing), one file a lab, with the drawn pictures.
