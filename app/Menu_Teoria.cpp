@@ -78,6 +78,22 @@ std::optional<QKeyCombination> OnRussianLayout(QKeyCombination shortcut)
         shortcut.keyboardModifiers(), Qt::Key(kRussianKeys[std::size_t(key - Qt::Key_A)]));
 }
 
+// The button's shortcut, also under the Russian layout, told in its tip after `tip`.
+void GiveShortcut(QToolButton* button, QKeyCombination shortcut, QString tip)
+{
+    if (shortcut.key() != Qt::Key_unknown) {
+        button->setShortcut(QKeySequence(shortcut));
+        if (const auto russian = OnRussianLayout(shortcut)) {
+            auto* same = new QShortcut(QKeySequence(*russian), button);
+            same->setContext(Qt::WindowShortcut);
+            QObject::connect(same, &QShortcut::activated, button, &QToolButton::animateClick);
+        }
+        tip += QStringLiteral(" (%1)").arg(button->shortcut().toString(QKeySequence::NativeText));
+    }
+    button->setToolTip(tip);
+    button->setAccessibleDescription(tip);
+}
+
 // The tool bar is one stop of the tab order: Tab reaches the button last used, the arrow keys move
 // between the buttons (round the ends), Enter and Space press the one with the focus.
 class ToolBarKeys : public QObject
@@ -163,22 +179,24 @@ QWidget* MakeToolBar(QWidget* parent, const ui::ControlRow&)
         button->setAutoRaise(true);
         button->setFixedSize(103, 39);
         button->setCursor(Qt::PointingHandCursor);
-        QString tip = QString::fromUtf16(tool.tip);
-        if (tool.shortcut.key() != Qt::Key_unknown) {
-            button->setShortcut(QKeySequence(tool.shortcut));
-            if (const auto russian = OnRussianLayout(tool.shortcut)) {
-                auto* same = new QShortcut(QKeySequence(*russian), button);
-                same->setContext(Qt::WindowShortcut);
-                QObject::connect(same, &QShortcut::activated, button, &QToolButton::animateClick);
-            }
-            tip += QStringLiteral(" (%1)").arg(
-                button->shortcut().toString(QKeySequence::NativeText));
-        }
-        button->setToolTip(tip);
-        button->setAccessibleDescription(tip);
+        GiveShortcut(button, tool.shortcut, QString::fromUtf16(tool.tip));
         bar->addWidget(button);
         buttons.push_back(button);
     }
+    // Beyond the design: the link bench, in the 16 pixels the five buttons leave at the bar's
+    // right end, so that each of them keeps its place and size.
+    auto* stand = new QToolButton(bar);
+    stand->setObjectName(QStringLiteral("ToolButtonStand"));
+    stand->setIcon(QIcon(QStringLiteral(":/icons/tool_stand.svg")));
+    stand->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    stand->setAutoRaise(true);
+    stand->setFixedSize(16, 39);
+    stand->setCursor(Qt::PointingHandCursor);
+    stand->setAccessibleName(QStringLiteral("Стенд звена сигнализации"));
+    GiveShortcut(stand, Qt::CTRL | Qt::Key_L,
+        QStringLiteral("Стенд звена сигнализации: звено работает, а вы вносите ошибки"));
+    bar->addWidget(stand);
+    buttons.push_back(stand);
     new ToolBarKeys(bar, buttons);
     buttons.front()->setCheckable(true);
     buttons.front()->setChecked(true);
@@ -252,6 +270,7 @@ TFormMenu::TFormMenu(QWidget* parent)
     ToolButton3 = tool("ToolButton3");
     ToolButton4 = tool("ToolButton4");
     ToolButton5 = tool("ToolButton5");
+    ToolButtonStand = tool("ToolButtonStand");
     for (std::size_t i = 0; i < m_pages.size(); ++i)
         m_pages[i] = ui::Control<QScrollArea>(this, theory::kLabPages[i].box);
     ScrollBoxSU = m_pages[0];
@@ -262,6 +281,7 @@ TFormMenu::TFormMenu(QWidget* parent)
     connect(ToolButton3, &QToolButton::clicked, this, &TFormMenu::ToolButton3Click);
     connect(ToolButton4, &QToolButton::clicked, this, &TFormMenu::ToolButton4Click);
     connect(ToolButton5, &QToolButton::clicked, this, &TFormMenu::ToolButton5Click);
+    connect(ToolButtonStand, &QToolButton::clicked, this, &TFormMenu::ToolButtonStandClick);
     for (const PageKey& key : kPageKeys) {
         auto* shortcut = new QShortcut(QKeySequence(key.key), this);
         shortcut->setContext(Qt::WindowShortcut);
@@ -320,4 +340,10 @@ void TFormMenu::ToolButton4Click()
 void TFormMenu::ToolButton5Click()
 {
     close();
+}
+
+void TFormMenu::ToolButtonStandClick()
+{
+    emit standRequested();
+    FormActivate();
 }

@@ -27,6 +27,8 @@ public:
     QToolButton* ToolButton3 = nullptr;
     QToolButton* ToolButton4 = nullptr;
     QToolButton* ToolButton5 = nullptr;
+    // Beyond the design: opens the link bench (Ctrl+L).
+    QToolButton* ToolButtonStand = nullptr;
     QScrollArea* ScrollBoxSU = nullptr;
     QScrollArea* ScrollBoxFasir = nullptr;
     QScrollArea* ScrollBoxPCP = nullptr;
@@ -42,6 +44,7 @@ public:
     void ToolButton3Click();
     void ToolButton4Click();
     void ToolButton5Click();
+    void ToolButtonStandClick();
 
 signals:
     // The window is named after the lab; the test and result windows carry the same caption.
@@ -51,6 +54,8 @@ signals:
     // "Оценка" and "Про...": the result and about windows, modally over this one.
     void resultRequested();
     void aboutRequested();
+    // The link bench, modally over this window; it changes nothing of the test or its result.
+    void standRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -10,6 +10,7 @@
 #include "Test2.h"
 #include "banks/Labs.h"
 #include "quiz/TestState.h"
+#include "stand/StandWindow.h"
 
 #include <QTimer>
 
@@ -55,6 +56,7 @@ void Session::Wire(TFormHello& hello, TFormMenu& menu, TFormOzenka& ozenka, TFor
     });
     connect(&menu, &TFormMenu::resultRequested, this, [&ozenka] { ozenka.ShowModal(); });
     connect(&menu, &TFormMenu::aboutRequested, this, [] { AboutWindow().ShowModal(); });
+    connect(&menu, &TFormMenu::standRequested, this, [] { StandWindow().ShowModal(); });
 }
 
 void Session::WireTest(TFormTest2& test, TFormOzenka& ozenka, QWidget& theory)

@@ -11,6 +11,7 @@
 #include "app/ResultKeeper.h"
 #include "app/Test2.h"
 #include "canvas/Drawing.h"
+#include "stand/StandWindow.h"
 #include "ui/HiddenWindows.h"
 #include "ui/Look.h"
 #include "ui/WindowDesign.h"
@@ -43,6 +44,7 @@ struct WindowSet
     std::unique_ptr<TFormOzenka> ozenka;
     std::unique_ptr<TFormTest2> test2;
     std::unique_ptr<TFormAbout> about;
+    std::unique_ptr<stand::StandWindow> stand;
 };
 
 // Never destroyed itself: only DestroyWindowSet empties it. When the display goes away, Qt's
@@ -141,9 +143,18 @@ TFormAbout& AboutWindow()
     return *set.about;
 }
 
+stand::StandWindow& StandWindow()
+{
+    WindowSet& set = Windows();
+    if (!set.stand)
+        set.stand = std::make_unique<stand::StandWindow>();
+    return *set.stand;
+}
+
 void DestroyWindowSet()
 {
     WindowSet& set = Windows();
+    set.stand.reset();
     Drop(set.about, FormAbout);
     Drop(set.test2, FormTest2);
     Drop(set.ozenka, FormOzenka);
@@ -193,6 +204,20 @@ int RunProgram(QApplication& app)
     const int rc = ProgramEnded() ? 0 : app.exec();
     g_loopRunning = false;
     keeper::RetryBeforeExit();
+    DestroyWindowSet();
+    return rc;
+}
+
+int RunStandProgram(QApplication& app)
+{
+    InitApplication();
+    EndOnSignals();
+    stand::StandWindow& window = StandWindow();
+    QObject::connect(&window, &QDialog::finished, &app, [] { EndProgram(); });
+    window.show();
+    g_loopRunning = true;
+    const int rc = ProgramEnded() ? 0 : app.exec();
+    g_loopRunning = false;
     DestroyWindowSet();
     return rc;
 }

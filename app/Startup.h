@@ -16,6 +16,17 @@ void CreateWindowSet(bool withSplash);
 // fonts and picture would be kept for nothing. Destroyed with the set.
 TFormAbout& AboutWindow();
 
+namespace stand {
+class StandWindow;
+}
+
+// The link bench, beyond the design, built when first asked for (Ctrl+L in the theory window,
+// or --stand). Destroyed with the set.
+stand::StandWindow& StandWindow();
+
+// The link bench alone (--stand): initialise, show it, run the loop until it closes.
+int RunStandProgram(QApplication& app);
+
 // Destroys every window of the set, last created first.
 void DestroyWindowSet();
 

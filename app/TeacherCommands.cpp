@@ -64,6 +64,10 @@ QString Text(const char16_t* text)
 
 const QCommandLineOption kHelp({ QStringLiteral("h"), QStringLiteral("help") },
     QStringLiteral("эта справка; после режима — справка по нему"));
+// Beyond the design: the link bench alone, a window of its own (it needs a display).
+const QCommandLineOption kStand(QStringLiteral("stand"),
+    QStringLiteral("стенд звена сигнализации: два пункта на звене, лестница сигнальных единиц, "
+                   "ошибки по команде"));
 const QCommandLineOption kVersion(
     { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("версия программы"));
 
@@ -163,6 +167,7 @@ void AddAllOptions(QCommandLineParser& parser)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(kHelp);
     parser.addOption(kVersion);
+    parser.addOption(kStand);
     QStringList added; // an option two modes share (--trace) is added once
     for (const TeacherMode& m : kModes) {
         parser.addOption(ModeOption(m));
@@ -193,7 +198,8 @@ bool IsOptionSpelling(const QString& arg)
         name.remove(0, 1);
     if (name.isEmpty() || name.size() == arg.size())
         return false;
-    if (kHelp.names().contains(name) || kVersion.names().contains(name) || IsQtOption(name))
+    if (kHelp.names().contains(name) || kVersion.names().contains(name)
+        || kStand.names().contains(name) || IsQtOption(name))
         return true;
     for (const TeacherMode& m : kModes) {
         if (Text(m.option) == name)
@@ -214,6 +220,7 @@ struct Request
     bool version = false;
     const TeacherMode* mode = nullptr; // none: the student program
     QString value; // the mode's value
+    bool stand = false; // the link bench instead of the student program
 };
 
 // The raw arguments are looked at for help first: "--results --help" asks for the mode's help,
@@ -259,8 +266,10 @@ Request Understand(QCommandLineParser& parser, const QStringList& args)
                 return false;
             }()))
             continue;
-        if (!r.mode && IsQtOption(name))
+        if (!r.mode && (IsQtOption(name) || kStand.names().contains(name))) {
+            r.stand = r.stand || kStand.names().contains(name);
             continue;
+        }
         const QString spelled
             = (IsQtOption(name) ? QStringLiteral("-") : QStringLiteral("--")) + name;
         if (r.mode)
@@ -314,7 +323,8 @@ std::unique_ptr<QCoreApplication> MakeApplication(bool gui, int& argc, char* arg
 
 QString CommandLineUsage()
 {
-    QString usage = QStringLiteral("Использование:\n  oks7 [параметры Qt]\n");
+    QString usage
+        = QStringLiteral("Использование:\n  oks7 [параметры Qt]\n  oks7 --stand [параметры Qt]\n");
     for (const TeacherMode& m : kModes)
         usage += QStringLiteral("  ") + ModeUsage(m) + u'\n';
     usage += QStringLiteral("  oks7 --help | --version\n");
@@ -352,6 +362,8 @@ QString CommandLineHelp(const QString& mode)
         line += option + QStringLiteral("  ");
     }
     help += QStringLiteral("  ") + line.trimmed() + u'\n';
+    help += QStringLiteral("\nОкно стенда (нужен дисплей):\n");
+    help += HelpLine(Spelling(kStand), kStand.description(), 2);
     help += QStringLiteral("\nРежимы преподавателя (без окон и без дисплея):\n");
     for (const TeacherMode& m : kModes)
         modeHelp(m);
@@ -388,6 +400,8 @@ std::optional<int> RunTeacherCommand(int argc, char* argv[])
         Print(stderr, QStringLiteral("oks7: %1\n").arg(request.error) + CommandLineUsage());
         return 2;
     }
+    if (request.stand)
+        return kStandRequested;
     if (!request.mode)
         return std::nullopt;
     const auto app = MakeApplication(request.mode->drawsPictures, argc, argv);

@@ -15,6 +15,7 @@ using oks7test::Oks7;
 using oks7test::Run;
 
 const QStringList kUsage { "Использование:", "  oks7 [параметры Qt]",
+    "  oks7 --stand [параметры Qt]",
     "  oks7 --results DIR [--csv | --xlsx FILE] [--questions] [--lab N] [--group G]",
     "  oks7 --export-moodle-xml DIR", "  oks7 --export-gift DIR", "  oks7 --export-pcap DIR",
     "  oks7 --link-sim SCENARIO [--trace FILE] [--pcap FILE] [--seed N]",

@@ -73,6 +73,7 @@ const Face kFaces[] = {
     { "FormMenu", "ToolButton3", kArial, 13, B },
     { "FormMenu", "ToolButton4", kArial, 13, B },
     { "FormMenu", "ToolButton5", kArial, 13, B },
+    { "FormMenu", "ToolButtonStand", kArial, 13, B },
 
     { "ScrollBoxSU", "Label1", kBlack, 15, B | U },
     { "ScrollBoxSU", "Memo1", kSans, 12, R, 0, 16 },

@@ -1,6 +1,7 @@
 #include "Modules.h"
 #include "Platform.h"
 #include "Startup.h"
+#include "TeacherCommands.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -10,12 +11,15 @@ int main(int argc, char* argv[])
 {
     // With no argument the student program starts, as designed; any argument may name one of
     // the teacher's modes, which the teacher's module tells.
+    bool stand = false;
     if (argc > 1) {
         auto* command = ModuleFunction<int(int, char**)>("teacher", "oks7_teacher_command");
         if (!command)
             return 1;
-        if (const int status = command(argc, argv); status >= 0)
+        const int status = command(argc, argv);
+        if (status >= 0)
             return status;
+        stand = status == kStandRequested;
     }
     ChoosePlatform(argc, argv);
     // Qt aborts with a long text of its own when the display cannot be opened; say it in one line.
@@ -31,5 +35,5 @@ int main(int argc, char* argv[])
     display.reset(); // Qt has its own connection now
     LogPlatformChoice();
     UseUtf8CharacterType();
-    return RunProgram(app);
+    return stand ? RunStandProgram(app) : RunProgram(app);
 }

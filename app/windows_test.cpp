@@ -404,6 +404,12 @@ void WindowsTest::theoryWindowToolBar()
         }
         QCOMPARE(
             captions, QStringList({ "     Теория       ", "Тест !", "Оценка", "Про...", "Выход" }));
+        // The link bench's button takes the 16 pixels the five leave at the bar's right end.
+        QToolButton* stand = FormMenu->ToolButtonStand;
+        QCOMPARE(stand->size(), QSize(16, 39));
+        QCOMPARE(stand->mapTo(FormMenu->ToolBar1, QPoint(0, 0)).x(), 5 * 103);
+        QVERIFY(FormMenu->ToolBar1->rect().contains(stand->geometry()));
+        QVERIFY(stand->isVisible());
         QVERIFY(FormMenu->ToolButton1->isChecked());
         QTest::mouseClick(FormMenu->ToolButton1, Qt::LeftButton);
         QVERIFY2(FormMenu->ToolButton1->isChecked(), "the theory button stays pressed");

@@ -11,6 +11,7 @@
 #include "app/Test2.h"
 #include "canvas/Chart.h"
 #include "canvas/Pacer.h"
+#include "stand/StandWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -36,15 +37,17 @@ QWidget* Window(const QString& name)
     return nullptr;
 }
 
+// 1 to 5 the design's buttons, 6 the link bench's after them.
 QToolButton* Tool(int n)
 {
-    return FormMenu->findChild<QToolButton*>(QStringLiteral("ToolButton%1").arg(n));
+    return FormMenu->findChild<QToolButton*>(
+        n == 6 ? QStringLiteral("ToolButtonStand") : QStringLiteral("ToolButton%1").arg(n));
 }
 
 int TabStops()
 {
     int stops = 0;
-    for (int n = 1; n <= 5; ++n)
+    for (int n = 1; n <= 6; ++n)
         stops += (Tool(n)->focusPolicy() & Qt::TabFocus) ? 1 : 0;
     return stops;
 }
@@ -77,10 +80,14 @@ void KeysTest::toolBarIsOneStopWithArrowsAlongIt()
         QVERIFY(Tool(2)->hasFocus());
         QTest::keyClick(Tool(2), Qt::Key_Left);
         QTest::keyClick(Tool(1), Qt::Key_Left);
-        QVERIFY2(Tool(5)->hasFocus(), "the arrows go round the ends");
+        QVERIFY2(Tool(6)->hasFocus(), "the arrows go round the ends, the bench's button last");
+        QTest::keyClick(Tool(6), Qt::Key_Left);
+        QVERIFY(Tool(5)->hasFocus());
         QTest::keyClick(Tool(5), Qt::Key_Right);
+        QTest::keyClick(Tool(6), Qt::Key_Right);
         QVERIFY(Tool(1)->hasFocus());
         QTest::keyClick(Tool(1), Qt::Key_Left);
+        QTest::keyClick(Tool(6), Qt::Key_Left);
         QCOMPARE(TabStops(), 1);
         // Tab leaves the tool bar, Shift+Tab comes back to the button last used.
         QTest::keyClick(Tool(5), Qt::Key_Tab);
@@ -103,6 +110,8 @@ void KeysTest::toolBarKeysOpenTheirWindows_data()
     QTest::newRow("Ctrl+T") << 0 << int(Qt::Key_T) << ctrl << "FormTest2";
     QTest::newRow("Ctrl+R") << 0 << int(Qt::Key_R) << ctrl << "FormOzenka";
     QTest::newRow("F1") << 0 << int(Qt::Key_F1) << none << "FormAbout";
+    QTest::newRow("Enter on the bench's button") << 6 << int(Qt::Key_Return) << none << "FormStand";
+    QTest::newRow("Ctrl+L") << 0 << int(Qt::Key_L) << ctrl << "FormStand";
 }
 
 void KeysTest::toolBarKeysOpenTheirWindows()
@@ -113,8 +122,9 @@ void KeysTest::toolBarKeysOpenTheirWindows()
     QFETCH(QString, window);
     canvas::ScopedPacer<> pacer;
     InTheory(2, [&] {
-        QPointer<QWidget> opened
-            = window == QStringLiteral("FormAbout") ? &AboutWindow() : Window(window);
+        QPointer<QWidget> opened = window == QStringLiteral("FormAbout") ? &AboutWindow()
+            : window == QStringLiteral("FormStand") ? static_cast<QWidget*>(&StandWindow())
+                                                    : Window(window);
         bool seen = false;
         When([opened] { return opened && opened->isVisible(); },
             [&seen, opened] {
