@@ -72,7 +72,7 @@ public:
         switch (t) {
         case QAccessible::Name:
             if (const QString name = widget()->accessibleName(); !name.isEmpty())
-                return name;
+                return ui::SpokenRussian(name);
             return ui::SpokenText(button()->text());
         case QAccessible::Accelerator:
             return button()->shortcut().toString(QKeySequence::NativeText);
@@ -184,8 +184,8 @@ public:
     {
         if (t == QAccessible::Name) {
             if (const QString name = widget()->accessibleName(); !name.isEmpty())
-                return name;
-            return static_cast<QLabel*>(widget())->text();
+                return ui::SpokenRussian(name);
+            return ui::SpokenRussian(static_cast<QLabel*>(widget())->text());
         }
         return QAccessibleWidget::text(t);
     }
@@ -252,7 +252,7 @@ public:
         if (!item)
             return {};
         if (t == QAccessible::Name)
-            return item->text();
+            return ui::SpokenRussian(item->text());
         return {};
     }
     void setText(QAccessible::Text, const QString&) override { }
@@ -424,6 +424,11 @@ public:
     explicit AnnouncementAccess(QWidget* note)
         : QAccessibleWidget(note, QAccessible::Notification)
     {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return ui::SpokenRussian(QAccessibleWidget::text(t));
     }
 };
 

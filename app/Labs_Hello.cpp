@@ -292,6 +292,10 @@ void TFormHello::ChooseLab(int n)
         QStringLiteral("Лабораторная работа № %1. %2").arg(n).arg(LabTitle(n).trimmed()));
     ShowRegistration();
     ui::SetCaption(LabelNomer, QString::number(n));
+    // The number stands in the caption's gap: a screen reader reads the two as one text.
+    auto* caption = ui::Control<QLabel>(this, "Label5");
+    ui::SetReadAsPartOf(LabelNomer, caption);
+    caption->setAccessibleName(ui::SpokenText(caption->text()) + u' ' + LabelNomer->text());
     LabelCaption->setText(LabTitle(n));
     setWindowTitle(LabelCaption->text());
     emit labChosen(n);

@@ -1,6 +1,7 @@
 #include "app/QtTranslation.h"
 #include "ui/MessageBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QMessageBox>
@@ -61,29 +62,37 @@ private slots:
             qPrintable(groups.join(", ")));
     }
 
-    // The design's message boxes keep their English caption and their "OK".
+    // The design's message boxes keep their English caption and their "OK"; a screen reader
+    // names them in Russian.
     void designCaptionsStay_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("warning") << int(ui::MessageKind::Warning) << "Warning";
-        QTest::newRow("confirmation") << int(ui::MessageKind::Confirmation) << "Confirm";
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("warning") << int(ui::MessageKind::Warning) << "Warning"
+                                 << "Предупреждение";
+        QTest::newRow("confirmation") << int(ui::MessageKind::Confirmation) << "Confirm"
+                                      << "Подтверждение";
     }
     void designCaptionsStay()
     {
         QFETCH(int, kind);
         QFETCH(QString, caption);
-        QString title, ok;
+        QFETCH(QString, spoken);
+        QString title, ok, name;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
             title = box->windowTitle();
+            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box))
+                name = iface->text(QAccessible::Name);
             ok = box->button(QMessageBox::Ok)->text();
             box->accept();
         });
         ui::MessageDlg(QStringLiteral("Введите дaнныe !"), ui::MessageKind(kind), nullptr);
         QCOMPARE(title, caption);
+        QCOMPARE(name, spoken);
         QCOMPARE(ok, "OK");
     }
 };

@@ -19,6 +19,7 @@
 #include "ui/WindowDesign.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -258,6 +259,20 @@ constexpr ui::WindowDesign kDesign {
     .controls = kControls,
 };
 
+// A question's label, whose text a screen reader hears in the question's announcement. The
+// bridge tells a widget shown as showing, whatever its interface says, and a reader keeps that:
+// the label is told hidden again.
+void ShowQuestionLabel(QLabel* label)
+{
+    if (!label->isHidden())
+        return;
+    label->show();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent hidden(label, QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&hidden);
+    }
+}
+
 void ShowDefault(QPushButton* button)
 {
     button->show();
@@ -303,6 +318,10 @@ TFormTest2::TFormTest2(QWidget* parent)
     ui::SetReadAsPartOf(LabelVerno, Label1);
     ui::SetReadAsPartOf(LabelNeverno, Label2);
     ui::SetReadAsPartOf(LabelTime, LabelMin);
+    // The question is told once, by its announcement (FocusAnswerField, FocusFirstVariant): a
+    // screen reader would read the shown text again with the window.
+    ui::SetReadAsPartOf(LabelVopros, EditOtvet);
+    ui::SetReadAsPartOf(LabelVopros2, EditOtvet);
     SpeakCounters();
 
     connect(Dalee, &QPushButton::clicked, this, &TFormTest2::DaleeClick);
@@ -441,9 +460,8 @@ void TFormTest2::ShowTextQuestion(int n)
     const QString& vopros = Run().Voprosy.at(std::size_t(n)).vopros;
     FocusAnswerField(vopros);
     ShowDefault(Dalee);
-    LabelVopros->show();
+    ShowQuestionLabel(LabelVopros);
     ui::SetCaption(LabelVopros, vopros);
-    EditOtvet->setAccessibleDescription(vopros);
 }
 
 void TFormTest2::ShowImageQuestion(int n)
@@ -452,15 +470,16 @@ void TFormTest2::ShowImageQuestion(int n)
     for (QWidget* w :
         std::initializer_list<QWidget*> { LabelVopros2, ChartAnima, CheckListBox1, Dalee1 })
         w->hide();
-    LabelVopros->show();
+    ShowQuestionLabel(LabelVopros);
     ChartImage->show();
     const vopr& question = Run().Voprosy.at(std::size_t(n));
     DrawQuestionImage(*ChartImage, question);
-    ChartImage->setAccessibleDescription(quiz::DescribeDiagram(question.image));
-    EditOtvet->setAccessibleDescription(question.vopros);
+    const QString shown = quiz::DescribeDiagram(question.image);
+    ChartImage->setAccessibleDescription(shown);
     EditOtvet->show();
     EditOtvet->clear();
-    FocusAnswerField(question.vopros);
+    // What the diagram shows is told after the question: the picture takes no focus.
+    FocusAnswerField(shown.isEmpty() ? question.vopros : question.vopros + u' ' + shown);
     ShowDefault(Dalee);
     ui::SetCaption(LabelVopros, question.vopros);
 }
@@ -476,23 +495,25 @@ void TFormTest2::ShowAnimaQuestion(int n)
     // the animation has shown what the question is about.
     ui::SetCaption(LabelVopros2, QString());
     ChartAnima->show();
-    LabelVopros2->show();
+    ShowQuestionLabel(LabelVopros2);
     EditOtvet->show();
     EditOtvet->clear();
-    FocusAnswerField(QString()); // the question is told when the animation has shown it
+    // The question is told when the animation has shown it, with what the animation showed.
+    EditOtvet->setFocus();
     ShowDefault(Dalee);
-    EditOtvet->setAccessibleDescription(QString());
+    QString told = question.vopros;
     if (quiz::HasAnimaScript(question.anima)) {
         ChartAnima->setAccessibleDescription(quiz::kAnimaPlaying);
         PlayQuestionAnima(*ChartAnima, *LabelVopros2, question);
-        ChartAnima->setAccessibleDescription(quiz::DescribeAnima(question.anima));
+        const QString shown = quiz::DescribeAnima(question.anima);
+        ChartAnima->setAccessibleDescription(shown);
+        told += u' ' + shown;
     } else {
         ChartAnima->setAccessibleDescription(QString());
         ui::SetCaption(LabelVopros2, question.vopros); // no script: the text alone
     }
-    EditOtvet->setAccessibleDescription(question.vopros);
     if (EditOtvet->hasFocus())
-        FocusAnswerField(question.vopros);
+        FocusAnswerField(told);
 }
 
 void TFormTest2::ShowChoiceQuestion(int n)
@@ -501,7 +522,7 @@ void TFormTest2::ShowChoiceQuestion(int n)
     for (QWidget* w :
         std::initializer_list<QWidget*> { LabelVopros2, ChartAnima, ChartImage, Dalee, EditOtvet })
         w->hide();
-    LabelVopros->show();
+    ShowQuestionLabel(LabelVopros);
     ShowDefault(Dalee1);
     CheckListBox1->show();
     for (int k = 0; k < CheckListBox1->count(); ++k)
@@ -518,12 +539,13 @@ void TFormTest2::ShowChoiceQuestion(int n)
         }
     }
     ui::SetCaption(LabelVopros, question.vopros);
-    CheckListBox1->setAccessibleDescription(question.vopros);
     FocusFirstVariant(question.vopros);
 }
 
 void TFormTest2::FocusAnswerField(const QString& vopros)
 {
+    // The field itself says nothing more: the question is told once, here.
+    EditOtvet->setAccessibleDescription(QString());
     // Said first, so that a screen reader reads the question before the field it answers. Kept
     // from a typed question before, the focus does not move and a reader would tell the question
     // only (Qt 6.4's bridge sends a changed name or description without its text): then the

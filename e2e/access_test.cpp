@@ -444,10 +444,12 @@ void AccessTest::animationSaysWhatItShowed()
         Run().NomerVoprosa = n;
         t->ShowAnimaQuestion(n);
         const QString said = Access(t->ChartAnima)->text(QAccessible::Description);
-        QVERIFY(said.startsWith(QStringLiteral("Показано: слева направо переданы ")));
+        QVERIFY(said.startsWith(QStringLiteral("Показано: слева пункт ПСа, справа ПСb. ")));
         QCOMPARE(said, quiz::DescribeAnima(Run().Voprosy.at(std::size_t(n)).anima));
-        QCOMPARE(Access(t->EditOtvet)->text(QAccessible::Description),
-            Run().Voprosy.at(std::size_t(n)).vopros);
+        // The question is told once, by its announcement: neither the field nor the shown label
+        // says it again.
+        QCOMPARE(Access(t->EditOtvet)->text(QAccessible::Description), QString());
+        QVERIFY(Access(t->LabelVopros2)->state().invisible);
     });
 }
 

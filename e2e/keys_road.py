@@ -156,7 +156,7 @@ def answer_all(road, test):
             wait_for("the answer counted",
                      lambda: counter(test, "Верно") + counter(test, "Неверно") == answered + 1, 60)
     check(choice and typed, f"{choice} choice and {typed} typed questions: both kinds expected")
-    box = road.window("Confirm", timeout=60)
+    box = road.window("Подтверждение", timeout=60)
     key("Return")
     road.gone(box)
     road.gone(test)

@@ -229,7 +229,7 @@ def test(orca, lab):
             typed += 1
         orca.step(next_step)
         key("Return")
-    grade = orca.wait("the grade", lambda t: "Bce вопросы заданы. Оценка : " in t, 60)
+    grade = orca.wait("the grade", lambda t: "Все вопросы заданы. Оценка : " in t, 60)
     if not re.search(r"Оценка : [2-5]", orca.lines[grade]):
         raise Failure(f"no grade in {orca.lines[grade]!r}")
     orca.step("Return closes the box: the theory window is back")

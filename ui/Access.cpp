@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <string_view>
 
 namespace ui {
 
@@ -88,7 +89,62 @@ QString SpokenText(const QString& caption)
     text.replace(QLatin1String("&&"), QLatin1String("\x01"));
     text.remove(QLatin1Char('&'));
     text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    return text.simplified();
+    return SpokenRussian(text.simplified());
+}
+
+namespace {
+
+// Latin letters and the Cyrillic ones they look like.
+constexpr std::u16string_view kLatinLookAlikes = u"ABCEHKMOPTXaceopxy";
+constexpr std::u16string_view kCyrillicTwins = u"АВСЕНКМОРТХасеорху";
+
+bool IsCyrillic(QChar c)
+{
+    return c.script() == QChar::Script_Cyrillic;
+}
+
+QChar CyrillicTwin(QChar c)
+{
+    const auto at = kLatinLookAlikes.find(c.unicode());
+    return at == std::u16string_view::npos ? c : QChar(kCyrillicTwins[at]);
+}
+
+} // namespace
+
+QString SpokenRussian(const QString& text)
+{
+    bool russian = false;
+    for (QChar c : text)
+        russian = russian || IsCyrillic(c);
+    if (!russian)
+        return text;
+    QString spoken = text;
+    qsizetype start = 0;
+    while (start < spoken.size()) {
+        if (!spoken[start].isLetterOrNumber()) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        bool cyrillic = false, lower = false, onlyLookAlikes = true;
+        while (end < spoken.size() && spoken[end].isLetterOrNumber()) {
+            const QChar c = spoken[end];
+            cyrillic = cyrillic || IsCyrillic(c);
+            lower = lower || c.isLower();
+            onlyLookAlikes = onlyLookAlikes && CyrillicTwin(c) != c;
+            ++end;
+        }
+        const bool shortLatinWord = onlyLookAlikes && lower && end - start <= 3;
+        for (qsizetype k = start; k < end; ++k) {
+            if (cyrillic || shortLatinWord)
+                spoken[k] = CyrillicTwin(spoken[k]);
+            if (spoken[k] == QLatin1Char('3') && k + 1 < end && IsCyrillic(spoken[k + 1])
+                && spoken[k + 1].isUpper())
+                spoken[k] = QChar(u'З');
+        }
+        start = end;
+    }
+    return spoken;
 }
 
 } // namespace ui

@@ -26,7 +26,15 @@ bool IsReadAsPart(const QWidget* w);
 void Announce(QWidget* window, const QString& text);
 bool IsAnnouncement(const QWidget* w);
 
-// A control's caption as a screen reader should say it: mnemonic marks gone, runs of spaces one.
+// A control's caption as a screen reader should say it: mnemonic marks gone, runs of spaces one,
+// and Russian words in Cyrillic letters (SpokenRussian).
 QString SpokenText(const QString& caption);
+
+// `text` with the Latin letters that look like Cyrillic ones written in Cyrillic where they stand
+// for Russian: inside a word that holds a Cyrillic letter ("Kaким", "ЗHСЕ", "ПСa"), a short
+// lower-case word of look-alikes only in a Russian text ("Bce", "c"), and a 3 before a Cyrillic
+// capital ("3ПCE"). Latin designations stay (MSU, CK, SLS=0001, the b of "ПСb"). A screen reader
+// reads a Latin letter by its English name.
+QString SpokenRussian(const QString& text);
 
 } // namespace ui

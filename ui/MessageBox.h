@@ -13,5 +13,7 @@ enum class MessageKind { Warning, Confirmation };
 void MessageDlg(const QString& text, MessageKind kind, QWidget* parent = nullptr);
 
 QString MessageCaption(MessageKind kind);
+// The name a screen reader says for the box: "Предупреждение", "Подтверждение".
+QString MessageSpokenCaption(MessageKind kind);
 
 } // namespace ui

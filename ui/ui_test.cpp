@@ -1,3 +1,4 @@
+#include "ui/Access.h"
 #include "ui/Colors.h"
 #include "ui/Controls.h"
 #include "ui/FewColours.h"
@@ -33,6 +34,8 @@ private slots:
     void escapeDoesNotCloseAWindow();
     void pictureFollowsItsSize_data();
     void pictureFollowsItsSize();
+    void spokenRussian_data();
+    void spokenRussian();
     void fewColours_data();
     void fewColours();
     void hiddenWindowsGiveBackTheirStore();
@@ -240,6 +243,37 @@ int LargestChannelError(const QImage& a, const QImage& b)
 }
 
 } // namespace
+
+void UiTest::spokenRussian_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("Latin K and a inside a word")
+        << u"Kaким будет ОПН?"_qs << u"Каким будет ОПН?"_qs;
+    QTest::newRow("a word of look-alikes only")
+        << u"Bce вопросы заданы. Оценка : 5"_qs << u"Все вопросы заданы. Оценка : 5"_qs;
+    QTest::newRow("the unit kind with a Latin H") << u"ЗHСЕ 49"_qs << u"ЗНСЕ 49"_qs;
+    QTest::newRow("a digit 3 for З") << u"Передается 3ПCE"_qs << u"Передается ЗПСЕ"_qs;
+    QTest::newRow("a Latin T") << u"TПС"_qs << u"ТПС"_qs;
+    QTest::newRow("Latin a of ПСa; b of ПСb stays") << u"от ПСa к ПСb"_qs << u"от ПСа к ПСb"_qs;
+    QTest::newRow("Latin e and a in a warning")
+        << QString::fromUtf16(u"Введите д\u0061нны\u0065 !") << u"Введите данные !"_qs;
+    QTest::newRow("a Latin c for the preposition")
+        << u"Принята MSU c SI=0011"_qs << u"Принята MSU с SI=0011"_qs;
+    QTest::newRow("designations stay Latin") << u"Поля MSU: CK, OPC=1110, SLS=0001, DPC"_qs
+                                             << u"Поля MSU: CK, OPC=1110, SLS=0001, DPC"_qs;
+    QTest::newRow("a longer Latin word stays") << u"файлы pcap"_qs << u"файлы pcap"_qs;
+    QTest::newRow("a text without Russian stays") << u"Confirm a box"_qs << u"Confirm a box"_qs;
+}
+
+void UiTest::spokenRussian()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, spoken);
+    QCOMPARE(ui::SpokenRussian(shown), spoken);
+    // A control's caption is said the same way.
+    QCOMPARE(ui::SpokenText(shown), spoken);
+}
 
 void UiTest::fewColours_data()
 {

@@ -1,5 +1,6 @@
 #include "Descriptions.h"
 #include "QuestionAnimas.h"
+#include "ui/Access.h"
 #include "ui/Text.h"
 
 #include <QStringList>
@@ -9,39 +10,76 @@ namespace quiz {
 
 namespace {
 
-// The sentence's pieces; %1 is a list of units or rows.
+// The sentence's pieces. The left station is ПСа and the right one ПСb, as the questions name
+// them; the upper lane's labels carry ППН,ПБИ and the lower lane's ОПН,ОБИ, as its captions say.
 struct Phrases
 {
-    std::u16string_view start = u"Показано: ";
-    std::u16string_view rightward = u"слева направо переданы %1";
-    std::u16string_view leftward = u"справа налево — %1";
-    std::u16string_view corrupted = u"%1 (искажена)";
-    std::u16string_view unknown = u"%1 с неизвестными номерами";
-    std::u16string_view buffer = u"в буфере повторной передачи: %1";
-    std::u16string_view emptyBuffer = u"буфер повторной передачи пуст";
-    std::u16string_view unitSeparator = u", ";
-    std::u16string_view clauseSeparator = u"; ";
-    std::u16string_view end = u".";
+    std::u16string_view start = u"Показано: слева пункт ПСа, справа ПСb. ";
+    std::u16string_view first = u"Сначала ";
+    std::u16string_view then = u"затем ";
+    std::u16string_view rightward = u"ПСа передает %1: ППН %2, ПБИ %3";
+    std::u16string_view leftward = u"ПСb передает %1: ОПН %2, ОБИ %3";
+    std::u16string_view corrupted = u"ПСа передает %1, которая искажается на линии";
+    std::u16string_view hiddenRight = u"ПСа передает %1, номер скрыт";
+    std::u16string_view hiddenLeft = u"ПСb передает %1, номер скрыт";
+    std::u16string_view nothingSent = u"Сигнальные единицы не передаются";
+    std::u16string_view buffer = u"В конце в буфере повторной передачи ПСа сверху вниз: %1.";
+    std::u16string_view emptyBuffer = u"В конце буфер повторной передачи ПСа пуст.";
+    std::u16string_view row = u"ППН %1, ПБИ %2";
+    std::u16string_view corruptedRow = u"искаженная запись";
+    std::u16string_view hiddenRow = u"номер скрыт";
+    std::u16string_view unitSeparator = u"; ";
+    std::u16string_view rowSeparator = u"; ";
+    std::u16string_view end = u". ";
 };
 constexpr Phrases kPhrases;
 
-// The kind as it is said: the stored names write a Latin H in some places.
-QString SpokenKind(std::u16string_view kind)
+QString Say(std::u16string_view phrase)
 {
-    QString text = ui::Text(kind);
-    text.replace(QLatin1Char('H'), QChar(u'Н'));
-    return text;
+    return ui::Text(phrase);
+}
+
+// A unit's or a row's two numbers, as the picture writes them ("49  1"); empty where one is
+// hidden ("??  ?") or corrupted ("XX X").
+struct Numbers
+{
+    QString sequence, indicator;
+    bool hidden = false, corrupted = false;
+};
+
+Numbers Read(const QString& a, const QString& b)
+{
+    Numbers n { a.trimmed(), b.trimmed() };
+    n.hidden = n.sequence.contains(u'?') || n.indicator.contains(u'?');
+    n.corrupted = n.sequence.contains(u'X') || n.indicator.contains(u'X');
+    return n;
+}
+
+Numbers ReadLabel(std::u16string_view label)
+{
+    const QStringList parts = ui::Text(label).simplified().split(u' ');
+    return Read(parts.value(0), parts.value(1));
 }
 
 QString Unit(const AnimaStep& step)
 {
-    const QString kind = SpokenKind(step.second);
+    const QString kind = ui::SpokenRussian(ui::Text(step.second));
     if (step.kind == AnimaStepKind::Corrupted)
-        return ui::Text(kPhrases.corrupted).arg(kind);
-    const QString label = ui::Text(step.first).simplified();
-    if (label.contains(QLatin1Char('?')))
-        return ui::Text(kPhrases.unknown).arg(kind);
-    return kind + QLatin1Char(' ') + label;
+        return Say(kPhrases.corrupted).arg(kind);
+    const bool right = step.kind == AnimaStepKind::Right;
+    const Numbers n = ReadLabel(step.first);
+    if (n.hidden || n.corrupted)
+        return Say(right ? kPhrases.hiddenRight : kPhrases.hiddenLeft).arg(kind);
+    return Say(right ? kPhrases.rightward : kPhrases.leftward).arg(kind, n.sequence, n.indicator);
+}
+
+QString Row(const Numbers& n)
+{
+    if (n.hidden)
+        return Say(kPhrases.hiddenRow);
+    if (n.corrupted)
+        return Say(kPhrases.corruptedRow);
+    return Say(kPhrases.row).arg(n.sequence, n.indicator);
 }
 
 } // namespace
@@ -51,41 +89,30 @@ QString DescribeAnima(qint32 anima)
     const AnimaScript* script = FindAnimaScript(anima);
     if (!script)
         return {};
-    QStringList right, left;
-    std::map<int, QString> rows; // by y, top to bottom
+    QStringList units;
+    std::map<int, Numbers> rows; // by y, top to bottom
     for (const AnimaStep& step : script->steps) {
-        switch (step.kind) {
-        case AnimaStepKind::Row: {
-            const QString row
-                = (ui::Text(step.first) + QLatin1Char(' ') + ui::Text(step.second)).simplified();
-            if (row.isEmpty())
-                rows.erase(step.place);
-            else
-                rows[step.place] = row;
-            break;
+        if (step.kind != AnimaStepKind::Row) {
+            units << Say(units.isEmpty() ? kPhrases.first : kPhrases.then) + Unit(step);
+            continue;
         }
-        case AnimaStepKind::Right:
-        case AnimaStepKind::Corrupted:
-            right << Unit(step);
-            break;
-        case AnimaStepKind::Left:
-            left << Unit(step);
-            break;
-        }
+        const Numbers row = Read(ui::Text(step.first), ui::Text(step.second));
+        if (row.sequence.isEmpty() && row.indicator.isEmpty())
+            rows.erase(step.place); // blanks clear the row
+        else
+            rows[step.place] = row;
     }
-    const QString separator = ui::Text(kPhrases.unitSeparator);
-    QStringList clauses;
-    if (!right.isEmpty())
-        clauses << ui::Text(kPhrases.rightward).arg(right.join(separator));
-    if (!left.isEmpty())
-        clauses << ui::Text(kPhrases.leftward).arg(left.join(separator));
+    QString sentence = Say(kPhrases.start);
+    sentence
+        += (units.isEmpty() ? Say(kPhrases.nothingSent) : units.join(Say(kPhrases.unitSeparator)))
+        + Say(kPhrases.end);
     QStringList buffer;
     for (const auto& [y, row] : rows)
-        buffer << row;
-    clauses << (buffer.isEmpty() ? ui::Text(kPhrases.emptyBuffer)
-                                 : ui::Text(kPhrases.buffer).arg(buffer.join(separator)));
-    return ui::Text(kPhrases.start) + clauses.join(ui::Text(kPhrases.clauseSeparator))
-        + ui::Text(kPhrases.end);
+        buffer << Row(row);
+    sentence += buffer.isEmpty()
+        ? Say(kPhrases.emptyBuffer)
+        : Say(kPhrases.buffer).arg(buffer.join(Say(kPhrases.rowSeparator)));
+    return sentence;
 }
 
 } // namespace quiz

@@ -5,8 +5,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace quiz {
 
@@ -189,28 +192,73 @@ bool HasQuestionDiagram(qint32 image)
     return Find(kLinkSets, image) || Find(kRoutingLabels, image);
 }
 
-QString DescribeDiagram(qint32 image)
+QStringList DiagramTexts(qint32 image)
 {
+    QStringList texts;
     if (const RoutingLabels* labels = Find(kRoutingLabels, image)) {
-        QStringList texts;
         for (const char* text : labels->texts)
             texts << QString::fromLatin1(text);
-        return QStringLiteral("Схема: пункты %1, %2 и %3, их звенья и метки маршрутизации %4.")
-            .arg(kPSa, kTPS, kPSb, texts.join(QStringLiteral(", ")));
+    } else if (const LinkSet* set = Find(kLinkSets, image)) {
+        for (const Link& link : set->links)
+            texts << QString::fromLatin1(link.number);
     }
-    if (const LinkSet* set = Find(kLinkSets, image)) {
-        QStringList all, red;
-        bool reddened = false; // the pen stays red after the first red link
-        for (const Link& link : set->links) {
-            reddened = reddened || link.red;
-            all << QString::fromLatin1(link.number);
-            if (reddened)
-                red << QString::fromLatin1(link.number);
-        }
-        return QStringLiteral("Схема: пучок звеньев между пунктами %1 и %2, звенья %3; красным "
-                              "выделено звено %4.")
-            .arg(kPSa, kPSb, all.join(QStringLiteral(", ")), red.join(QStringLiteral(", ")));
+    return texts;
+}
+
+namespace {
+
+// "SLS=0001" as it is said: the field, then its code.
+QString SpokenLabel(const char* label)
+{
+    return QString::fromLatin1(label).replace(u'=', u' ');
+}
+
+QString DescribeRouting(const RoutingLabels& labels)
+{
+    // The labels stand above the upper left, upper right, lower left and lower right link, then
+    // at the foot of ПСа and of ПСb (kRoutingLabelPlaces).
+    return QStringLiteral("Схема: пункт ПСа, транзитный пункт ТПС и пункт ПСb. Между ПСа и ТПС "
+                          "два звена: у верхнего %1, у нижнего %2. Между ТПС и ПСb два звена: у "
+                          "верхнего %3, у нижнего %4. У пункта ПСа %5, у пункта ПСb %6.")
+        .arg(SpokenLabel(labels.texts[0]), SpokenLabel(labels.texts[2]),
+            SpokenLabel(labels.texts[1]), SpokenLabel(labels.texts[3]),
+            SpokenLabel(labels.texts[4]), SpokenLabel(labels.texts[5]));
+}
+
+QString DescribeLinkSet(const LinkSet& set)
+{
+    // Told top to bottom; the pen stays red after the first red link.
+    std::vector<std::pair<int, QString>> links;
+    bool reddened = false;
+    for (const Link& link : set.links) {
+        reddened = reddened || link.red;
+        links.emplace_back(link.line.y,
+            QStringLiteral("звено %1 %2")
+                .arg(QString::fromLatin1(link.number),
+                    reddened ? QStringLiteral("выделено красным, его вводят в работу")
+                             : QStringLiteral("черное")));
     }
+    std::sort(links.begin(), links.end());
+    QStringList said;
+    for (const auto& [y, text] : links)
+        said << text;
+    if (said.size() == 1)
+        return QStringLiteral("Схема: между пунктами ПСа и ПСb одно звено, других звеньев в "
+                              "пучке нет: %1.")
+            .arg(said.front());
+    return QStringLiteral("Схема: пучок из %1 звеньев между пунктами ПСа и ПСb, сверху вниз: %2.")
+        .arg(said.size())
+        .arg(said.join(QStringLiteral("; ")));
+}
+
+} // namespace
+
+QString DescribeDiagram(qint32 image)
+{
+    if (const RoutingLabels* labels = Find(kRoutingLabels, image))
+        return DescribeRouting(*labels);
+    if (const LinkSet* set = Find(kLinkSets, image))
+        return DescribeLinkSet(*set);
     return {};
 }
 
