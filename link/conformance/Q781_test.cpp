@@ -510,6 +510,7 @@ void Q781Test::test_data()
         "A rx error=1 t>=3000\n"
         "!A timer name=T4 what=start|stop\n"
         "A timer name=T4 what=expiry\n"
+        "next A timer name=T1 what=start\n" // the proving passed: "aligned ready"
             + kInService);
     row("7.2 Error rate at the normal threshold",
         { kUp, Corrupt("B>A", "lssu", 3000, 1, 4), End(12000) },
@@ -517,6 +518,7 @@ void Q781Test::test_data()
         "A rx error=1 t>=3000\n"
         "!A timer name=T4 what=start|stop\n"
         "A timer name=T4 what=expiry t>=7600 t<=9700\n"
+        "next A timer name=T1 what=start\n" // the proving passed: "aligned ready"
             + kInService);
     row("7.3 Error rate above the normal threshold",
         { kUp, Corrupt("B>A", "lssu", 3000, 1, 8), End(20000) },
@@ -532,6 +534,7 @@ void Q781Test::test_data()
         "A rx sf=SIE error=1 t>=300\n"
         "!A timer name=T4|T4e what=start|stop\n"
         "A timer name=T4|T4e what=expiry t>=500 t<=800\n"
+        "next A timer name=T1 what=start\n" // the proving passed: "aligned ready"
             + kInService);
 
     // An acknowledgement takes more than 600 ms over a 300 ms link, T7 is 500 ms.
