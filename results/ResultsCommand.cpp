@@ -62,6 +62,20 @@ QString CsvStart()
     return isatty(STDOUT_FILENO) ? QString() : QStringLiteral("\uFEFF");
 }
 
+// On a terminal the CSV is read, not imported: control characters are shown escaped, as in the
+// text table, so that a typed surname cannot clear the screen or make up a row; into a file or a
+// pipe it stays byte for byte.
+results::Table ForOutput(results::Table table)
+{
+    if (!isatty(STDOUT_FILENO))
+        return table;
+    for (QStringList& row : table.rows) {
+        for (QString& cell : row)
+            cell = results::Escaped(cell);
+    }
+    return table;
+}
+
 const QString kCsv = QStringLiteral("csv");
 const QString kXlsx = QStringLiteral("xlsx");
 const QString kQuestions = QStringLiteral("questions");
@@ -145,14 +159,14 @@ int RunResultsCommand(const QString& folder, const QCommandLineParser& parser)
                                    results::ItemAnalysisTable(labs, results::TableFor::Sheet) } }),
                 xlsx);
         Print(stdout,
-            csv ? CsvStart() + results::ItemAnalysisCsv(labs)
+            csv ? CsvStart() + results::AsCsv(ForOutput(results::ItemAnalysisTable(labs)))
                 : results::ItemAnalysisText(labs, OutputWidth()));
     } else {
         const results::Table table = rows.TakeTable();
         if (!xlsx.isEmpty())
             return Written(
                 results::WriteXlsx(xlsx, { { QStringLiteral("Результаты"), table } }), xlsx);
-        Print(stdout, csv ? CsvStart() + results::AsCsv(table) : results::AsText(table));
+        Print(stdout, csv ? CsvStart() + results::AsCsv(ForOutput(table)) : results::AsText(table));
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 #include "ResultsFolder.h"
 #include "SampleRecords.h"
+#include "ScratchMounts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -56,6 +58,9 @@ private slots:
     void nothingFound();
     void workbook_data();
     void workbook();
+    void workbookOnAFullDisk();
+    void csvEscapesOnlyOnATerminal_data();
+    void csvEscapesOnlyOnATerminal();
     void wrapsToColumns();
     void csvOnATerminal();
 
@@ -286,5 +291,76 @@ void ResultsCommandTest::csvOnATerminal()
     QVERIFY2(!out.contains("\xEF\xBB\xBF"), out.constData());
 }
 
-QTEST_GUILESS_MAIN(ResultsCommandTest)
+// A workbook onto a full disk: the teacher gets one line of the program's, in Russian, not the
+// library's own lines; nothing is left on the disk.
+void ResultsCommandTest::workbookOnAFullDisk()
+{
+    if (!HavePrivateMounts())
+        QFAIL("no private mount namespace for the tmpfs");
+    QTemporaryDir out;
+    const QString full = out.filePath("full");
+    QVERIFY(QDir().mkpath(full));
+    QVERIFY(MountTmpfs(full, 4));
+    const QString xlsx = QDir(full).filePath("класс.xlsx");
+    const Run run = Oks7({ "--results", m_dir.path(), "--xlsx", xlsx });
+    const QStringList left
+        = QDir(full).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    Unmount(full);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, QString());
+    QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+    // The folder's own files that are skipped are named as always; then the one line.
+    lines.removeIf([](const QString& l) { return l.startsWith("oks7: пропущен файл "); });
+    QCOMPARE(lines, QStringList { "oks7: не удалось записать " + xlsx + ": на диске нет места" });
+    QCOMPARE(left, QStringList());
+}
+
+void ResultsCommandTest::csvEscapesOnlyOnATerminal_data()
+{
+    QTest::addColumn<bool>("terminal");
+    QTest::newRow("into a pipe: byte for byte") << false;
+    QTest::newRow("on a terminal: control characters escaped") << true;
+}
+
+// A surname holding ESC and CR: into a file the CSV keeps every byte, for a script; on a terminal
+// it cannot clear the screen or overwrite its line.
+void ResultsCommandTest::csvEscapesOnlyOnATerminal()
+{
+    QFETCH(bool, terminal);
+    QTemporaryDir dir;
+    ResultWriter writer(QStringLiteral("pc"), 1);
+    const QString surname = QStringLiteral("ИВАНОВ\x1b[2J\rОТЛИЧНИК");
+    QVERIFY(writer.Save(SampleRun(surname, "ИС-21", 1, { 0 }, { true }, At(9)), dir.path()).saved);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    p.setProcessEnvironment(env);
+    const QStringList args { "--results", dir.path(), "--csv" };
+    if (terminal) {
+        // script(1) gives the program a terminal of its own.
+        p.start(QStringLiteral("script"),
+            { "-qec",
+                QStringLiteral("'%1' '%2' '%3' '%4'").arg(OKS7_PROGRAM, args[0], args[1], args[2]),
+                "/dev/null" });
+    } else {
+        p.start(QStringLiteral(OKS7_PROGRAM), args);
+    }
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QByteArray out = p.readAllStandardOutput();
+    QVERIFY2(out.contains("ИС-21,"), out.constData());
+    QCOMPARE(out.contains('\x1b'), !terminal);
+    QCOMPARE(out.contains("ИВАНОВ\x1b[2J\rОТЛИЧНИК"), !terminal);
+    QCOMPARE(out.contains(R"(ИВАНОВ\e[2J\rОТЛИЧНИК)"), terminal);
+}
+
+int main(int argc, char* argv[])
+{
+    // First, while the process has one thread: the full disk's tmpfs is mounted in it.
+    EnterPrivateMounts();
+    QCoreApplication app(argc, argv);
+    ResultsCommandTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "ResultsCommand_test.moc"

@@ -1,15 +1,21 @@
 #include "Spreadsheet.h"
 
+#include "FolderReader.h"
+#include "ResultsFolder.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace results {
@@ -70,7 +76,11 @@ lxw_error WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const QS
             return worksheet_write_datetime(sheet, row, col, &when, f.date);
         }
     }
-    const QString text = QString(cell).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // The library takes C strings: a NUL would cut the cell, so a text holding one is escaped as
+    // the text table escapes it.
+    const QString text = cell.contains(QChar(0))
+        ? Escaped(cell)
+        : QString(cell).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return worksheet_write_string(sheet, row, col, text.toUtf8().constData(),
         text.contains(u'\n') || text.size() > kWidestColumn ? f.wrapped : nullptr);
 }
@@ -110,6 +120,62 @@ lxw_error WriteSheet(lxw_workbook* book, const Sheet& s, const Formats& f)
     return LXW_NO_ERROR;
 }
 
+// Off unless QT_LOGGING_RULES turns it on: what the workbook library said of a failure.
+Q_LOGGING_CATEGORY(lcWorkbook, "oks7.results", QtCriticalMsg)
+
+// The library writes its own lines (in English, with its source file) to standard error; while
+// this lives they go to a file of their own instead, handed to the log at the end, so that the
+// teacher gets one line of the program's.
+class LibraryMessages
+{
+public:
+    LibraryMessages()
+        : m_file(std::tmpfile())
+    {
+        std::fflush(stderr);
+        if (m_file) {
+            m_saved = ::dup(STDERR_FILENO);
+            ::dup2(::fileno(m_file), STDERR_FILENO);
+        }
+    }
+    ~LibraryMessages()
+    {
+        if (!m_file)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        std::rewind(m_file);
+        char line[512];
+        while (std::fgets(line, sizeof line, m_file))
+            qCWarning(lcWorkbook) << "libxlsxwriter:" << QString::fromLocal8Bit(line).trimmed();
+        std::fclose(m_file);
+    }
+    LibraryMessages(const LibraryMessages&) = delete;
+    LibraryMessages& operator=(const LibraryMessages&) = delete;
+
+private:
+    std::FILE* m_file;
+    int m_saved = -1;
+};
+
+// Why the library failed, in Russian: the system's reason when it left one, else the library's
+// own kind of failure.
+QString LibraryFailure(lxw_error error, int systemError)
+{
+    if (systemError != 0)
+        return SaveFailureReason(systemError);
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("не хватило памяти");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+        return QStringLiteral("не удалось создать файл");
+    default:
+        return QStringLiteral("ошибка записи книги (код библиотеки %1)").arg(int(error));
+    }
+}
+
 } // namespace
 
 QString WriteXlsx(const QString& path, const QList<Sheet>& sheets)
@@ -122,21 +188,37 @@ QString WriteXlsx(const QString& path, const QList<Sheet>& sheets)
     aside.close();
     const QByteArray asideName = QFile::encodeName(aside.fileName());
 
-    lxw_workbook* book = workbook_new(asideName.constData());
-    if (!book)
-        return QStringLiteral("не удалось записать %1").arg(path);
-    const Formats formats = MakeFormats(book);
     lxw_error error = LXW_NO_ERROR;
-    for (const Sheet& s : sheets) {
-        if ((error = WriteSheet(book, s, formats)))
-            break;
+    int systemError = 0;
+    {
+        const LibraryMessages quiet;
+        errno = 0;
+        lxw_workbook* book = workbook_new(asideName.constData());
+        if (!book)
+            return QStringLiteral("не удалось записать %1: %2")
+                .arg(path, LibraryFailure(LXW_ERROR_CREATING_XLSX_FILE, errno));
+        const Formats formats = MakeFormats(book);
+        for (const Sheet& s : sheets) {
+            if ((error = WriteSheet(book, s, formats)))
+                break;
+        }
+        errno = 0;
+        const lxw_error closed = workbook_close(book);
+        systemError = errno;
+        if (!error)
+            error = closed;
     }
-    const lxw_error closed = workbook_close(book);
-    if (!error)
-        error = closed;
     if (error)
         return QStringLiteral("не удалось записать %1: %2")
-            .arg(path, QString::fromUtf8(lxw_strerror(error)));
+            .arg(path, LibraryFailure(error, systemError));
+    // The library's last writes may fail only when they reach the disk.
+    if (const int fd = ::open(asideName.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        const bool flushed = ::fsync(fd) == 0;
+        const int why = errno;
+        ::close(fd);
+        if (!flushed)
+            return QStringLiteral("не удалось записать %1: %2").arg(path, SaveFailureReason(why));
+    }
     // rename() replaces an existing file in one step.
     if (std::rename(asideName.constData(), QFile::encodeName(target.absoluteFilePath()).constData())
         != 0)

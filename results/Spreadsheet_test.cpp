@@ -165,6 +165,7 @@ private slots:
     void cells();
     void layout();
     void unwritable();
+    void nulNeverReachesACell();
 };
 
 void SpreadsheetTest::cells_data()
@@ -280,6 +281,22 @@ void SpreadsheetTest::unwritable()
     const QString error = WriteXlsx(dir.filePath("missing/t.xlsx"), { { "Лист", {} } });
     QVERIFY2(error.startsWith("не удалось записать"), qPrintable(error));
     QVERIFY(!QFileInfo::exists(dir.filePath("missing/t.xlsx")));
+}
+
+// The library takes C strings: a NUL in a text would cut the cell there. It is escaped, as the
+// text table escapes it, and the whole text reaches the cell.
+void SpreadsheetTest::nulNeverReachesACell()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.xlsx");
+    const QString forged = QStringLiteral("ИВА") + QChar(0) + QStringLiteral("НОВ\\5");
+    const Table table { { "Фамилия" }, { { forged } }, { Column::Text } };
+    QCOMPARE(WriteXlsx(path, { { "Лист", table } }), QString());
+    const ReadSheet sheet = Read(path);
+    QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+    QCOMPARE(sheet.cells["A2"].value, QStringLiteral(R"(ИВА\x00НОВ\\5)"));
+    QCOMPARE(
+        OpenpyxlCell(path).join('\n'), QStringLiteral(R"(s ИВА\x00НОВ\\5)").replace(1, 1, '\n'));
 }
 
 QTEST_GUILESS_MAIN(SpreadsheetTest)
