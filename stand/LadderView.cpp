@@ -162,6 +162,18 @@ void LadderView::paintEvent(QPaintEvent* event)
     p.drawLine(lanes.b, std::max(0, bottom), lanes.b, viewport()->height());
 }
 
+void LadderView::updateGeometries()
+{
+    QListView::updateGeometries();
+    FollowEnd();
+}
+
+void LadderView::reset()
+{
+    QListView::reset();
+    m_following = true;
+}
+
 void LadderView::resizeEvent(QResizeEvent* event)
 {
     QListView::resizeEvent(event);

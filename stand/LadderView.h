@@ -21,6 +21,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The scroll range follows the rows' layout, which comes after their insertion.
+    void updateGeometries() override;
+    void reset() override;
 
 private:
     bool m_following = true;

@@ -519,7 +519,9 @@ StandWindow::StandWindow(QWidget* parent)
     UnitDetail = Named(new QTextBrowser(this), QStringLiteral("UnitDetail"),
         QStringLiteral("Выбранная сигнальная единица"));
     UnitDetail->setMinimumHeight(120);
-    UnitDetail->setMaximumHeight(140);
+    UnitDetail->setMaximumHeight(150);
+    UnitDetail->document()->setDefaultStyleSheet(
+        QStringLiteral("p { margin-top: 0; margin-bottom: 4px; }"));
     UnitDetail->setHtml(
         QStringLiteral("<p>Выберите единицу на лестнице: здесь будут её поля, октеты "
                        "и биты на линии.</p>"));
