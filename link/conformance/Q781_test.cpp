@@ -658,11 +658,13 @@ void Q781Test::test_data()
     row("10.1 Congestion abatement",
         { kUp, "12000 B congestion-onset\n13000 B congestion-abates\n", Msus('A', 12000, 20, 20),
             End(16000) },
-        "B tx sf=SIB t>=12000\n"
+        "B tx sf=SIB t>=12000 t<=12002\n"
         "A rx sf=SIB\n"
-        "A timer name=T6 what=start\n"
+        "& A timer name=T6 what=start\n"
+        "B tx sf=SIB t>=12099 t<=12102\n" // again every T5
         "B tx unit=FISU|MSU t>=13000\n"
         "A timer name=T6 what=stop t>=13000\n"
+        "!B tx sf=SIB\n"
         "!A l3 ind=\"out of service\"\n",
         true);
     row("10.2 Timer T7",
