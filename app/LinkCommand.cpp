@@ -148,6 +148,8 @@ int RunLinkSim(const QString& path, const QCommandLineParser& parser)
     siglink::Scenario scenario;
     if (const auto status = ReadScenario(path, scenario))
         return *status;
+    if (parser.value(kTrace) == u"-" && parser.value(kPcap) == u"-")
+        return Fail(QStringLiteral("--trace и --pcap не пишут оба в стандартный вывод"), 2);
     QString error;
     std::unique_ptr<QFile> traceFile, pcapFile;
     if (parser.isSet(kTrace) && !(traceFile = OpenOutput(parser.value(kTrace), error)))
@@ -192,6 +194,14 @@ int RunLinkWire(const QString& path, const QCommandLineParser& parser)
     if (parser.value(kTrace) == u"-")
         return Fail(
             QStringLiteral("у --link-wire стандартный вывод занят линией: --trace FILE"), 2);
+    // The wire runs at 64 kbit/s, whose timer ranges the scenario was checked against.
+    for (const siglink::ScenarioLine& line : scenario.lines) {
+        if (siglink::RateOf(line) == 4800)
+            return Fail(QStringLiteral("%1: строка %2: на проводе скорость 64000 бит/с")
+                            .arg(path)
+                            .arg(line.number),
+                2);
+    }
     QString error;
     std::unique_ptr<QFile> traceFile;
     if (parser.isSet(kTrace) && !(traceFile = OpenOutput(parser.value(kTrace), error)))

@@ -61,6 +61,9 @@ private slots:
             << QByteArray("# T2\n0 B set T2 1\n") << QStringList {} << "строка 2: T2 = 1 мс";
         QTest::newRow("a seed that is no number")
             << kAligned << QStringList { "--seed", "x" } << "зерно «x»";
+        QTest::newRow("the trace and the capture both to standard output")
+            << kAligned << QStringList { "--trace", "-", "--pcap", "-" }
+            << "оба в стандартный вывод";
     }
     void refuses()
     {
@@ -70,12 +73,38 @@ private slots:
         QTemporaryDir dir;
         const QString path = Write(dir, "s.txt", scenario);
         const QString trace = dir.filePath("t.jsonl");
-        const Run run = Oks7(QStringList { "--link-sim", path, "--trace", trace } + options);
+        const Run run = Oks7(QStringList { "--link-sim", path }
+            + (options.contains("--trace") ? options : QStringList { "--trace", trace } + options));
         QCOMPARE(run.status, 2);
         QCOMPARE(run.out, QString());
         QVERIFY2(run.err.startsWith("oks7: ") && run.err.contains(error), qPrintable(run.err));
         QCOMPARE(run.err.count(u'\n'), 1);
         QVERIFY(!QFile::exists(trace));
+    }
+
+    // The wire refuses a rate it does not run at, and standard output for the trace.
+    void wireRefuses_data()
+    {
+        QTest::addColumn<QByteArray>("scenario");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("4.8 kbit/s") << QByteArray("0 link set rate 4800\n0 A power-on\n")
+                                    << QStringList {} << "строка 1: на проводе скорость 64000";
+        QTest::newRow("the trace to standard output")
+            << QByteArray("0 A power-on\n") << QStringList { "--trace", "-" }
+            << "стандартный вывод занят линией";
+    }
+    void wireRefuses()
+    {
+        QFETCH(QByteArray, scenario);
+        QFETCH(QStringList, options);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const Run run
+            = Oks7(QStringList { "--link-wire", Write(dir, "s.txt", scenario) } + options);
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains(error), qPrintable(run.err));
     }
 
     void missingScenario()
