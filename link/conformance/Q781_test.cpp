@@ -945,6 +945,7 @@ void Q781Test::test_data()
             "A l3 ind=\"in service\"\n"
             "A rx unit=FISU fsn=0 t>=12000\n"
             "!A l3 ind=msu\n"
+            "!A tx bib=0\n" // no negative acknowledgement under PCR
             "!A l3 ind=\"out of service\"\n");
     }
     // FSN 5 where 0 is due: discarded without a negative acknowledgement, which PCR has not.
