@@ -280,6 +280,11 @@ int UnsavedCount()
     return int(saver.unsaved.size());
 }
 
+void LimitExitWait(int ms)
+{
+    S().exitWaitMs = std::min(S().exitWaitMs, ms);
+}
+
 void SetWaits(int noticeMs, int exitWaitMs)
 {
     S().noticeMs = noticeMs;

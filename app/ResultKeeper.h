@@ -35,6 +35,9 @@ void RetryUnsaved();
 // for the ways of ending that never come back to the program's own loop.
 void RetryBeforeExit();
 
+// The program is ending at once (a signal): the last try waits at most `ms`.
+void LimitExitWait(int ms);
+
 // The record of the last finished run, if any.
 const std::optional<results::Record>& LastRecord();
 // Records waiting to be saved.

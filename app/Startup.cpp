@@ -11,6 +11,7 @@
 #include "app/ResultKeeper.h"
 #include "app/Test2.h"
 #include "canvas/Drawing.h"
+#include "canvas/Pacer.h"
 #include "stand/StandWindow.h"
 #include "ui/HiddenWindows.h"
 #include "ui/Look.h"
@@ -33,6 +34,8 @@ namespace {
 
 bool g_ended = false;
 bool g_loopRunning = false;
+// After a signal: how long the kept results' last try may hold the end.
+constexpr int kSignalledExitWaitMs = 500;
 
 // The application object owns the windows in the design; here one holder does, destroying them
 // in reverse order of creation when the set is torn down.
@@ -176,6 +179,10 @@ void EndOnSignals()
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char bytes[16];
         while (::read(ends[0], bytes, sizeof bytes) > 0) { }
+        // The session wants the program gone within a second: a drawing under way runs on to its
+        // end without waiting, every loop returns, and the kept results get a short last try.
+        canvas::CutWaitsShort(true);
+        keeper::LimitExitWait(kSignalledExitWaitMs);
         EndProgram();
     });
     struct sigaction action
@@ -239,4 +246,5 @@ bool ProgramEnded()
 void ResetProgramEnded()
 {
     g_ended = false;
+    canvas::CutWaitsShort(false);
 }

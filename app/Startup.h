@@ -30,8 +30,10 @@ int RunStandProgram(QApplication& app);
 // Destroys every window of the set, last created first.
 void DestroyWindowSet();
 
-// SIGTERM (the session logging out), SIGHUP and SIGINT end the program as closing it does: the
-// event loop returns, the kept results are tried once more, and the windows are destroyed.
+// SIGTERM (the session logging out), SIGHUP and SIGINT end the program as closing it does, within
+// a second whatever it is doing: a drawing under way runs on to its end without waiting, every
+// event loop returns (a modal box, the theory window, the wait for a save), the kept results are
+// tried once more for half a second, and the windows are destroyed.
 void EndOnSignals();
 
 // The whole program: initialise, build the windows, show the lab selection window, run the loop.

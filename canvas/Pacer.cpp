@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <algorithm>
+#include <atomic>
 
 namespace canvas {
 
@@ -85,9 +86,23 @@ LivePacer::LivePacer(Clock clock)
     m_wake.setTimerType(Qt::PreciseTimer);
 }
 
+namespace {
+std::atomic<bool> g_cutShort { false };
+} // namespace
+
+void CutWaitsShort(bool on)
+{
+    g_cutShort.store(on);
+}
+
+bool WaitsCutShort()
+{
+    return g_cutShort.load();
+}
+
 void LivePacer::WaitTicks(int n)
 {
-    if (n <= 0)
+    if (n <= 0 || WaitsCutShort())
         return;
     quint32 now = m_clock();
     const int drawing = DrawingRunning() ? DrawingsStarted() : 0;

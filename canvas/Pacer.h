@@ -51,6 +51,12 @@ void SetFrameDue(const void* surface, std::optional<quint32> dueMs);
 // tick. A deadline already reached is 0.
 quint32 SleepLengthMs(quint32 nowMs, quint32 deadlineMs, std::optional<quint32> frameDueMs);
 
+// While set, every wait of the live pacer returns at once: a drawing under way runs to its end at
+// the speed of drawing and hands control back, as a program that is ending needs (a signal from
+// the session asks for the end within a second, not at the end of a 20-second animation).
+void CutWaitsShort(bool on);
+bool WaitsCutShort();
+
 // Waits on a monotonic millisecond clock. Between ticks it sleeps in the event loop: windows keep
 // painting and answering the window manager, while clicks, keys and close requests wait, in order,
 // until the drawing returns to the main loop (left in the window system's queue, or taken and held

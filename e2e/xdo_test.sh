@@ -7,7 +7,8 @@
 # Scenarios: road, close-splash, close-theory-during-animation, close-test-during-animation,
 # grade-box, captions-in-c-locale, and the X server killed under the program:
 # display-lost-at-lab-selection, display-lost-in-theory, display-lost-during-theory-animation,
-# display-lost-during-question-animation.
+# display-lost-during-question-animation; and a signal of the session during a drawing:
+# sigterm-during-theory-animation, sighup-during-question-animation.
 set -euo pipefail
 
 scenario=$1
@@ -138,6 +139,16 @@ pcr="Метод превентивного циклического повтор
 
 # Lab 3 registered; its theory window made tall enough for the whole page in the small layout
 # ("Метод ПЦП" under its surface) and the PCR animation started there; sets menu to that window.
+# Lab 4 registered, the test opened and answered until a question's animation plays.
+to_question_animation() {
+  register 4 250 264
+  base="Основной \\(базовый\\) метод защиты от ошибок"
+  menu=$(window "$base" "$hello" 10) || fail "no theory window"
+  test=$(open_test "$menu" "$base")
+  until_animation "$test"
+  shot question-animation
+}
+
 play_pcr() {
   register 3 208 216
   menu=$(window "$pcr" "$hello" 10) || fail "no theory window"
@@ -303,13 +314,25 @@ display-lost-during-theory-animation)
   ;;
 display-lost-during-question-animation)
   start_to_lose_display
-  register 4 250 264
-  base="Основной \\(базовый\\) метод защиты от ошибок"
-  menu=$(window "$base" "$hello" 10) || fail "no theory window"
-  test=$(open_test "$menu" "$base")
-  until_animation "$test"
-  shot question-animation
+  to_question_animation
   kill_display
+  ;;
+sigterm-during-theory-animation)
+  # The session logs out while the PCR animation plays (about 20 s): the program ends within
+  # moments, as closing does, with status 0, not when the animation ends.
+  start
+  play_pcr
+  sleep 1
+  [ "$(changes "$menu" 0.5 60 560 400 150)" -gt 0 ] || fail "the PCR animation does not move"
+  shot animation-playing
+  kill -TERM "$app"
+  ends_well 3
+  ;;
+sighup-during-question-animation)
+  start
+  to_question_animation
+  kill -HUP "$app"
+  ends_well 3
   ;;
 *)
   echo "unknown scenario $scenario" >&2
