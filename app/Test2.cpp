@@ -498,12 +498,15 @@ void TFormTest2::ShowAnimaQuestion(int n)
     ShowQuestionLabel(LabelVopros2);
     EditOtvet->show();
     EditOtvet->clear();
-    // The question is told when the animation has shown it, with what the animation showed.
-    EditOtvet->setFocus();
     ShowDefault(Dalee);
     QString told = question.vopros;
     if (quiz::HasAnimaScript(question.anima)) {
         ChartAnima->setAccessibleDescription(quiz::kAnimaPlaying);
+        // The question is told when the animation has shown it, with what the animation showed,
+        // and the field takes the focus then. Until then the focus stays in the field kept from
+        // a typed question, or is on the surface, which says that an animation plays.
+        if (!EditOtvet->hasFocus())
+            ChartAnima->setFocus();
         PlayQuestionAnima(*ChartAnima, *LabelVopros2, question);
         const QString shown = quiz::DescribeAnima(question.anima);
         ChartAnima->setAccessibleDescription(shown);
@@ -512,7 +515,7 @@ void TFormTest2::ShowAnimaQuestion(int n)
         ChartAnima->setAccessibleDescription(QString());
         ui::SetCaption(LabelVopros2, question.vopros); // no script: the text alone
     }
-    if (EditOtvet->hasFocus())
+    if (EditOtvet->hasFocus() || ChartAnima->hasFocus() || !quiz::HasAnimaScript(question.anima))
         FocusAnswerField(told);
 }
 

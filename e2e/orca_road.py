@@ -39,8 +39,9 @@ def ticked(text):
     """Whether an utterance says a variant is ticked now."""
     return CHECKED in text.replace(NOT_CHECKED, "")
 
-# One utterance: its text may run over several lines; the voice settings in braces end it.
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s?\{[^\n]*\}$", re.DOTALL | re.MULTILINE)
+# One utterance: its text may run over several lines; the voice settings in braces (a list of
+# them for a word echoed) end it.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s?\[?\{[^\n]*\}\]?$", re.DOTALL | re.MULTILINE)
 
 
 class Failure(Exception):
@@ -58,6 +59,7 @@ class Orca:
         self.mark = 0
         self.steps = []
         self.button_role = ""
+        self.derived = []
 
     def read(self):
         with open(self.log, "rb") as f:
@@ -108,6 +110,19 @@ class Orca:
                 count, since = len(self.lines), time.monotonic()
             elif time.monotonic() - since >= still:
                 return
+
+    def wait_after(self, what, start, predicate, timeout=20):
+        """Waits until something said from utterance `start` on satisfies predicate; returns its
+        index."""
+        end = time.monotonic() + timeout
+        while True:
+            self.read()
+            for i in range(start, len(self.lines)):
+                if predicate(self.lines[i]):
+                    return i
+            if time.monotonic() > end:
+                raise Failure(f"Orca never said {what}; it said: {self.lines[start:]}")
+            time.sleep(0.1)
 
     def wait_text(self, fragment, timeout=20):
         return self.wait(repr(fragment), lambda t: fragment in t, timeout)
@@ -194,6 +209,113 @@ def drawing(orca, lab):
         raise Failure("the key was echoed only after the drawing had ended")
 
 
+# What a drawing showed, as the program says it after the question (a unit: station, kind,
+# field, number, bit, what befell it).
+UNIT = re.compile(r"(ПСа|ПСb) передает (\S+?)(?:: (ППН|ОПН) (\d+), (?:ПБИ|ОБИ) (\d))?"
+                  r"(, которая искажается на линии|, номер скрыт)?(?=[;.])")
+ROW = re.compile(r"ППН (\d+), ПБИ (\d)")
+LINK = re.compile(r"звено (\d+) (черное|выделено красным)")
+LINK_STATE = re.compile(r"[Зз]вен(?:о|ья) ([\d и]+?) (исправн\w*(?:, но перегружен\w*| и не "
+                        r"перегружен\w*)?|перегружен\w*)")
+
+
+class Exchange:
+    """An animation's sentence read back: the units in the order of time, the buffer at the end."""
+
+    def __init__(self, sentence):
+        told, _, buffer = sentence.partition("В конце")
+        self.units = [dict(station=m[1], kind=m[2], number=m[4], bit=m[5],
+                           corrupted=bool(m[6] and "искаж" in m[6]))
+                      for m in UNIT.finditer(told)]
+        self.buffer = [int(m[1]) for m in ROW.finditer(buffer)]
+        self.corrupted = any(u["corrupted"] for u in self.units)
+
+    def known(self, station):
+        return [u for u in self.units if u["station"] == station and u["number"] is not None]
+
+    def erased(self):
+        """The buffer's units a positive acknowledgement erases: those after the one acknowledged
+        before it, up to its own number."""
+        acks = [int(u["number"]) for u in self.known("ПСb")]
+        last, before = acks[-1], (acks[-2] if len(acks) > 1 else -1)
+        return " ".join(str(n) for n in sorted(set(self.buffer)) if before < n <= last)
+
+    def acknowledgement(self, question):
+        """ОПН and ОБИ of ПСb's next unit: a negative one (the last acknowledged number, the bit
+        inverted) after a corrupted unit or where the question says so; else the unit received."""
+        if self.corrupted or "отрицательное подтверждение" in question:
+            last = self.known("ПСb")[-1]
+            return f"{last['number']} {1 - int(last['bit'])}"
+        last = self.known("ПСа")[-1]
+        return f"{last['number']} {last['bit']}"
+
+    def next_sent(self, question):
+        """ППН and ПБИ of ПСа's next unit: a fill-in unit repeats the last one; a message unit
+        follows the last acknowledgement (its bit says whether to repeat) or the last sent."""
+        if "ЗПСЕ" in question:
+            last = self.known("ПСа")[-1]
+            return f"{last['number']} {last['bit']}"
+        acks = self.known("ПСb")
+        last = acks[-1] if acks else self.known("ПСа")[-1]
+        return f"{int(last['number']) + 1} {last['bit']}"
+
+    def negative_acknowledgement(self):
+        fib = {u["bit"] for u in self.known("ПСа")}
+        return "ДА" if any(u["bit"] not in fib for u in self.known("ПСb")) else "НЕТ"
+
+
+def proving_period(question, sentence):
+    """The initiator's proving period: the normal one (8,2 s) while another link of the set works
+    without overload, the emergency one (0,5 s) otherwise."""
+    aligned = re.search(r"фазирование звена (\d+)", question)
+    others = [n for n, state in LINK.findall(sentence)
+              if state == "черное" and not (aligned and n == aligned[1])]
+    overloaded = set()
+    for numbers, state in LINK_STATE.findall(question):
+        if "перегружен" in state and "не перегружен" not in state:
+            overloaded.update(numbers.replace("и", " ").split())
+    return "8,2" if any(n not in overloaded for n in others) else "0,5"
+
+
+def routing_label(sentence, toward_b):
+    """OPC, DPC and the SLS of a link: one between ПСа and ТПС for a message from ПСа, one
+    between ТПС and ПСb for the load shared there."""
+    codes = dict(re.findall(r"(OPC|DPC) (\d{4})", sentence))
+    part = sentence.split("Между ТПС и ПСb")[1 if toward_b else 0]
+    sls = re.search(r"SLS (\d{4})", part.split("Между ПСа и ТПС")[-1])[1]
+    return f"{codes['OPC']} {codes['DPC']} {sls}"
+
+
+# How each question with a drawing is answered from what was said: (words of the question, rule).
+ANSWERS = [
+    ("разделения нагрузки в пучке звеньев ТПС-ПСb", lambda q, s: routing_label(s, True)),
+    ("этикетку маршрутизации", lambda q, s: routing_label(s, False)),
+    ("период проверки", proving_period),
+    ("брабатыва", lambda q, s: "НЕТ" if Exchange(s).corrupted or "стирания" in q else "ДА"),
+    ("стира", lambda q, s: Exchange(s).erased()),
+    ("прерываться цикл повторной передачи", lambda q, s: "ДА"),
+    ("Присутствует ли отрицательное подтверждение", lambda q, s: Exchange(s).negative_acknowledgement()),
+    ("значение ПБИ", lambda q, s: Exchange(s).known("ПСb")[-1]["bit"]),
+    ("ОПН и ОБИ", lambda q, s: Exchange(s).acknowledgement(q)),
+    ("ППН и ПБИ", lambda q, s: Exchange(s).next_sent(q)),
+]
+
+
+def derived_answer(said):
+    """The answer to a question with a drawing, from what Orca said of it; None for a question
+    whose drawing was not told."""
+    for text in said:
+        for mark in ("Показано:", "Схема:"):
+            if mark in text:
+                question, _, sentence = text.partition(mark)
+                sentence = mark + sentence
+                for words, rule in ANSWERS:
+                    if words in question:
+                        return rule(question, sentence)
+                raise Failure(f"no rule answers {question!r}")
+    return None
+
+
 def answer_field(text):
     """Whether an utterance is the answer field taking the focus, or a question's announcement
     naming the field that keeps it."""
@@ -206,11 +328,13 @@ def test(orca, lab):
     key("ctrl+t")
     orca.wait_text(theory)
     choice = typed = 0
+    orca.derived = []
     for number in range(1, 31):
         # Each question is told, then where the answer goes.
         where = orca.wait("the answer field or a variant",
                           lambda t: answer_field(t) or NOT_CHECKED in t, 60)
         last_typed = answer_field(orca.lines[where])
+        said = orca.lines[orca.mark:where + 1]
         # Each step starts before the key that leads to it: Orca may answer at once.
         next_step = f"question {number + 1}" if number < 30 else "the 30th answer: the grade box"
         if not last_typed:
@@ -221,11 +345,24 @@ def test(orca, lab):
                 orca.step("Space ticks the first variant")
             key("space")
             orca.wait(repr(CHECKED), ticked)
+            # The tick taken back: a choice is answered wrong, so that the right answers are
+            # those derived from what was said.
+            orca.read()
+            untick = len(orca.lines)
+            key("space")
+            orca.wait_after(repr(NOT_CHECKED), untick, lambda t: NOT_CHECKED in t)
             if choice == 0 and number < 30:
                 next_step = f"Return answers; question {number + 1}"
             choice += 1
         else:
-            type_text("x")
+            answer = derived_answer(said)
+            if answer is None:
+                type_text("x")
+            else:
+                orca.derived.append((said, answer))
+                orca.steps[-1] = (f"{orca.steps[-1][0]} (answered {answer!r} from what was said)",
+                                  orca.steps[-1][1])
+                type_text(answer.lower())
             typed += 1
         orca.step(next_step)
         key("Return")
@@ -242,6 +379,11 @@ def windows(orca, lab):
     key("ctrl+r")
     for value in ("IVANOV", "IS-21", "Всего вопросов : 30", "Верных ответов :", "За время", "Оценка :"):
         orca.wait_text(value)
+    right = re.search(r"Верных ответов : (\d+)", orca.lines[orca.wait_text("Верных ответов :")])
+    # Every other answer was wrong: the right ones are those derived from what Orca said.
+    if right is None or int(right[1]) != len(orca.derived):
+        raise Failure(f"{len(orca.derived)} answers derived from what was said, "
+                      f"{right[1] if right else 'no'} right: {orca.derived}")
     orca.wait("a grade", lambda t: re.search(r"Оценка : [2-5]", t) is not None)
     orca.step("Alt+F4 closes it")
     key("alt+F4")
