@@ -12,9 +12,15 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The keys before the banks' mends: lab 3 and 4, question 15, took "Игнорируются" alone; lab 3,
-// question 37, took "ЗАДЕРЖКА" alone.
-const std::array<MendedKey, 3> kMended { {
+// The keys before the banks' mends, both rounds of them, since a record without a digest may come
+// from before either. First round: lab 1, questions 1 and 2, took the two-flag LSSU lengths
+// alone; lab 3, question 53, took N2 = 36; lab 4, question 47, took "86 0". Second round: lab 3
+// and 4, question 15, took "Игнорируются" alone; lab 3, question 37, took "ЗАДЕРЖКА" alone.
+const std::array<MendedKey, 7> kMended { {
+    { 1, 1, { { u"9"_s, u"8"_s }, {} } },
+    { 1, 2, { { u"9 8"_s, u"8 9"_s }, {} } },
+    { 3, 53, { { u"36"_s }, {} } },
+    { 4, 47, { { u"86 0"_s, u"0 86"_s }, {} } },
     { 3, 15, { {}, { false, false, false, true } } },
     { 4, 15, { {}, { false, false, false, true } } },
     { 3, 37, { { u"ЗАДЕРЖКА"_s }, {} } },

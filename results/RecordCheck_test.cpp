@@ -169,6 +169,17 @@ void RecordCheckTest::inconsistent_data()
         r.answers[29] = { 37, VoprKind::PlainTyped, u"ЗАДЕРЖКА ПОДТВЕРЖДЕНИЯ"_s, {}, true };
         Recount(r);
     }) << "";
+    QTest::newRow("no digest: a key of the first round of mends judged as it was") << Spoil(
+        [](Record& r) {
+            r.bankDigest.clear();
+            r.answers[29] = { 53, VoprKind::PlainTyped, u"36"_s, {}, true };
+            Recount(r);
+        }) << "";
+    QTest::newRow("keys of today: a key of the first round of mends does not stand") << Spoil(
+        [](Record& r) {
+            r.answers[29] = { 53, VoprKind::PlainTyped, u"36"_s, {}, true };
+            Recount(r);
+        }) << "ответ на вопрос 30 отмечен верным, а по ключу банка он неверен";
     QTest::newRow("keys of today: the key before the mend does not stand")
         << Spoil([](Record& r) { r.answers[15].ticked = { 4 }; })
         << "ответ на вопрос 16 отмечен верным, а по ключу банка он неверен";
