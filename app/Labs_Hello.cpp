@@ -292,10 +292,12 @@ void TFormHello::ChooseLab(int n)
         QStringLiteral("Лабораторная работа № %1. %2").arg(n).arg(LabTitle(n).trimmed()));
     ShowRegistration();
     ui::SetCaption(LabelNomer, QString::number(n));
-    // The number stands in the caption's gap: a screen reader reads the two as one text.
+    // The number stands in the caption's gap and the title follows: a screen reader reads the
+    // three as one text, the panel's name.
     auto* caption = ui::Control<QLabel>(this, "Label5");
     ui::SetReadAsPartOf(LabelNomer, caption);
-    caption->setAccessibleName(ui::SpokenText(caption->text()) + u' ' + LabelNomer->text());
+    ui::SetReadAsPartOf(LabelCaption, caption);
+    caption->setAccessibleName(GroupBoxHello->accessibleName());
     LabelCaption->setText(LabTitle(n));
     setWindowTitle(LabelCaption->text());
     emit labChosen(n);

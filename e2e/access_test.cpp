@@ -198,10 +198,18 @@ void AccessTest::coveredLabButtonsAreNotShowing()
         QVERIFY2(!Showing(covered), qPrintable(covered->objectName()));
         QVERIFY2(!Access(covered)->state().focusable, qPrintable(covered->objectName()));
     }
-    for (QWidget* shown :
-        { static_cast<QWidget*>(FormHello->EditSoname), static_cast<QWidget*>(FormHello->BBStart),
-            static_cast<QWidget*>(FormHello->LabelCaption) })
+    QWidget* caption = Control(FormHello, "Label5");
+    for (QWidget* shown : { static_cast<QWidget*>(FormHello->EditSoname),
+             static_cast<QWidget*>(FormHello->BBStart), caption })
         QVERIFY2(Showing(shown), qPrintable(shown->objectName()));
+    // The caption is read with the lab's number in its gap and the title after it, as one text.
+    QCOMPARE(Access(caption)->text(QAccessible::Name),
+        QStringLiteral("Лабораторная работа № 3. Метод превентивного циклического повторения"));
+    for (QWidget* part : { static_cast<QWidget*>(FormHello->LabelNomer),
+             static_cast<QWidget*>(FormHello->LabelCaption) }) {
+        QVERIFY(part->isVisible());
+        QVERIFY2(!Showing(part), qPrintable(part->objectName()));
+    }
 }
 
 void AccessTest::countersAndClockReadAsOneText()

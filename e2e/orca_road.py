@@ -199,14 +199,21 @@ def drawing(orca, lab):
         return
     orca.step(f"Tab to the page button {button}")
     tab_to(orca, button, orca.button_role)
-    orca.step("Space starts its drawing; a key pressed during it")
+    orca.step("Space starts its drawing; keys pressed during it: x, Tab")
     key("space")
     time.sleep(0.5)
-    key("x")
-    echo = orca.wait("the echo of x", lambda t: t == "x")
+    echoes = []
+    # Each key is echoed while the drawing runs (the program holds the key itself until its end):
+    # a letter by itself, Tab by its name in this locale. (Orca's defaults echo no arrow key,
+    # drawing or not: it says where an arrow has moved to instead.)
+    for pressed, echoed in (("x", lambda t: t == "x"), ("Tab", bool)):
+        orca.read()
+        start = len(orca.lines)
+        key(pressed)
+        echoes.append(orca.wait_after(f"the echo of {pressed}", start, echoed, 5))
     told = orca.wait_text(shown, 90)
-    if echo > told:
-        raise Failure("the key was echoed only after the drawing had ended")
+    if max(echoes) > told:
+        raise Failure("a key was echoed only after the drawing had ended")
 
 
 # What a drawing showed, as the program says it after the question (a unit: station, kind,
