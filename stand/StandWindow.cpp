@@ -361,8 +361,9 @@ StandWindow::StandWindow(QWidget* parent)
     // The situation and the files.
     auto* top = new QHBoxLayout;
     auto* situationCaption = new QLabel(QStringLiteral("Готовая ситуация:"), this);
-    SituationBox = Named(
-        new QComboBox(this), QStringLiteral("SituationBox"), QStringLiteral("Готовая ситуация"));
+    // A combo box is named by its label: a reader then says its current item, and the new one
+    // when it changes.
+    SituationBox = Named(new QComboBox(this), QStringLiteral("SituationBox"));
     for (const Situation& s : kSituations)
         SituationBox->addItem(SituationCaption(s));
     situationCaption->setBuddy(SituationBox);
@@ -389,8 +390,7 @@ StandWindow::StandWindow(QWidget* parent)
     StepButton = Button(QStringLiteral("Одна СЕ"), QStringLiteral("StepButton"), this);
     StepButton->setToolTip(QStringLiteral("Время идёт до следующей переданной сигнальной единицы"));
     auto* speedCaption = new QLabel(QStringLiteral("Скорость:"), this);
-    SpeedBox = Named(
-        new QComboBox(this), QStringLiteral("SpeedBox"), QStringLiteral("Скорость времени"));
+    SpeedBox = Named(new QComboBox(this), QStringLiteral("SpeedBox"));
     for (const Speed& s : kSpeeds)
         SpeedBox->addItem(QString::fromUtf16(s.caption));
     SpeedBox->setCurrentIndex(1);
@@ -586,6 +586,13 @@ StandWindow::StandWindow(QWidget* parent)
             if (current.isValid())
                 UnitDetail->setHtml(DetailHtml(m_model->row(current.row())));
         });
+    // A screen reader reads a combo box's current item from its description, and says the new
+    // one when the description changes with it.
+    for (QComboBox* box : findChildren<QComboBox*>()) {
+        box->setAccessibleDescription(box->currentText());
+        connect(box, &QComboBox::currentTextChanged, box,
+            [box](const QString& text) { box->setAccessibleDescription(text); });
+    }
     m_ui->clock.setInterval(kTickMs);
     connect(&m_ui->clock, &QTimer::timeout, this, &StandWindow::Tick);
 
