@@ -111,15 +111,18 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 grep -q "SPEECH OUTPUT" "$log" || { echo "FAIL: Orca did not start speaking" >&2; cat "$scratch/orca.out" >&2; exit 1; }
-"$program" &
+# Another road than a lab's (the link bench's) comes as OKS7_ORCA_ROAD, with the program's
+# arguments as OKS7_PROGRAM_ARGS; the road ends the program.
+# shellcheck disable=SC2086
+"$program" ${OKS7_PROGRAM_ARGS:-} &
 app=$!
-"$python" "$here/orca_road.py" "$log" "$lab"
+"$python" "${OKS7_ORCA_ROAD:-$here/orca_road.py}" "$log" "$lab"
 for _ in $(seq 100); do
   kill -0 "$app" 2>/dev/null || break
   sleep 0.1
 done
 if kill -0 "$app" 2>/dev/null; then
-  echo "FAIL: the program did not end after Ctrl+Q" >&2
+  echo "FAIL: the program did not end at the end of the road" >&2
   exit 1
 fi
 rc=0
