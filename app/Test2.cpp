@@ -500,6 +500,7 @@ void TFormTest2::ShowAnimaQuestion(int n)
     EditOtvet->clear();
     ShowDefault(Dalee);
     QString told = question.vopros;
+    QString shown;
     if (quiz::HasAnimaScript(question.anima)) {
         ChartAnima->setAccessibleDescription(quiz::kAnimaPlaying);
         // The question is told when the animation has shown it, with what the animation showed,
@@ -508,15 +509,16 @@ void TFormTest2::ShowAnimaQuestion(int n)
         if (!EditOtvet->hasFocus())
             ChartAnima->setFocus();
         PlayQuestionAnima(*ChartAnima, *LabelVopros2, question);
-        const QString shown = quiz::DescribeAnima(question.anima);
-        ChartAnima->setAccessibleDescription(shown);
+        shown = quiz::DescribeAnima(question.anima);
         told += u' ' + shown;
     } else {
-        ChartAnima->setAccessibleDescription(QString());
         ui::SetCaption(LabelVopros2, question.vopros); // no script: the text alone
     }
     if (EditOtvet->hasFocus() || ChartAnima->hasFocus() || !quiz::HasAnimaScript(question.anima))
         FocusAnswerField(told);
+    // Once the surface has passed the focus on: a change of the focused object's description
+    // reaches Orca without its text.
+    ChartAnima->setAccessibleDescription(shown);
 }
 
 void TFormTest2::ShowChoiceQuestion(int n)
@@ -547,8 +549,10 @@ void TFormTest2::ShowChoiceQuestion(int n)
 
 void TFormTest2::FocusAnswerField(const QString& vopros)
 {
-    // The field itself says nothing more: the question is told once, here.
-    EditOtvet->setAccessibleDescription(QString());
+    // The field itself says nothing more: the question is told once, here. (A change of the
+    // focused field's description reaches Orca without its text, which it fails to read.)
+    if (!EditOtvet->accessibleDescription().isEmpty())
+        EditOtvet->setAccessibleDescription(QString());
     // Said first, so that a screen reader reads the question before the field it answers. Kept
     // from a typed question before, the focus does not move and a reader would tell the question
     // only (Qt 6.4's bridge sends a changed name or description without its text): then the

@@ -117,6 +117,13 @@ grep -q "SPEECH OUTPUT" "$log" || { echo "FAIL: Orca did not start speaking" >&2
 "$program" ${OKS7_PROGRAM_ARGS:-} &
 app=$!
 "$python" "${OKS7_ORCA_ROAD:-$here/orca_road.py}" "$log" "$lab"
+# A change that reaches Orca without its text (a description of the focused object) makes it fail
+# to present an empty message: nothing of the kind is to happen on a lab's road.
+if [ -z "${OKS7_ORCA_ROAD:-}" ] && grep -q "in presentMessage" "$log"; then
+  echo "FAIL: Orca was handed a message without its text:" >&2
+  grep -B8 "in presentMessage" "$log" | head -20 >&2
+  exit 1
+fi
 for _ in $(seq 100); do
   kill -0 "$app" 2>/dev/null || break
   sleep 0.1
