@@ -17,6 +17,7 @@ public:
     static constexpr int kRowHeight = 22;
     // Keeps the last row in sight as rows come, unless the student has scrolled back.
     void FollowEnd();
+    bool following() const { return m_following; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTextBrowser>
 #include <QTimer>
@@ -388,7 +389,6 @@ StandWindow::StandWindow(QWidget* parent)
     auto* time = new QHBoxLayout;
     PlayButton = Button(QStringLiteral("Пуск времени"), QStringLiteral("PlayButton"), this);
     StepButton = Button(QStringLiteral("Одна СЕ"), QStringLiteral("StepButton"), this);
-    StepButton->setToolTip(QStringLiteral("Время идёт до следующей переданной сигнальной единицы"));
     auto* speedCaption = new QLabel(QStringLiteral("Скорость:"), this);
     SpeedBox = Named(new QComboBox(this), QStringLiteral("SpeedBox"));
     for (const Speed& s : kSpeeds)
@@ -549,6 +549,14 @@ StandWindow::StandWindow(QWidget* parent)
     connect(saveCapture, &QPushButton::clicked, this, &StandWindow::SaveCaptureClick);
     connect(PlayButton, &QPushButton::clicked, this, &StandWindow::PlayButtonClick);
     connect(StepButton, &QPushButton::clicked, this, &StandWindow::StepUnit);
+    // From anywhere in the window, the ladder's included: the time runs or stops, one unit.
+    PlayButton->setToolTip(QStringLiteral("Время идёт или стоит (F5)"));
+    StepButton->setToolTip(
+        QStringLiteral("Время идёт до следующей переданной сигнальной единицы (F6)"));
+    auto* play = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(play, &QShortcut::activated, this, &StandWindow::PlayButtonClick);
+    auto* step = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(step, &QShortcut::activated, this, &StandWindow::StepUnit);
     connect(SpeedBox, &QComboBox::currentIndexChanged, this, [this] { SetRunning(m_running); });
     connect(method, &QPushButton::clicked, this, [this] {
         const QString value = m_ui->method->currentData().toString();
@@ -778,17 +786,53 @@ QString StandWindow::ShownState(char sp, const QString& block) const
     return {};
 }
 
+// A reader says the ladder's current row when it changes: while the time runs no faster than
+// real time and the student follows the ladder's end, the newest change of the link's state (LSC,
+// IAC, POC, CC) or indication to level 3 becomes the current row, and so is told as it comes.
+void StandWindow::AnnounceNews(int from)
+{
+    if (!m_running || !m_ladder->hasFocus() || !m_ladder->following()
+        || kSpeeds[std::size_t(std::max(0, SpeedBox->currentIndex()))].factor == 0)
+        return;
+    for (int i = m_model->rowCount() - 1; i >= from; --i) {
+        const LadderRow& r = m_model->row(i);
+        const bool news = r.kind == RowKind::Indication
+            || (r.kind == RowKind::State
+                && (r.block == u"LSC" || r.block == u"IAC" || r.block == u"POC"
+                    || r.block == u"CC"));
+        if (news) {
+            m_ladder->setCurrentIndex(m_model->index(i));
+            return;
+        }
+    }
+}
+
 void StandWindow::Refresh(bool panels)
 {
     const siglink::Simulation& sim = m_engine->sim();
+    const int before = m_model->rowCount();
     m_model->Append(m_engine->TakeEvents());
     m_ladder->FollowEnd();
+    AnnounceNews(before);
     const QString now = QStringLiteral("t = %1").arg(SecondsText(sim.now()));
     if (TimeLabel->text() != now)
         TimeLabel->setText(now);
     if (!panels)
         return;
     m_ui->panelsShown.start();
+    // The method, the rate and the delay shown are the run's, whatever set them (a scenario's
+    // line or a command), except in the control the student is changing.
+    const siglink::LinkParameters line = sim.linkParameters();
+    const auto show = [](QComboBox* box, const QString& value) {
+        if (!box->hasFocus())
+            box->setCurrentIndex(std::max(0, box->findData(value)));
+    };
+    show(m_ui->method,
+        sim.parameters(siglink::Side::A).method == siglink::Method::Pcr ? QStringLiteral("pcr")
+                                                                        : QStringLiteral("basic"));
+    show(m_ui->rate, QString::number(line.rate));
+    if (!m_ui->delay->hasFocus())
+        m_ui->delay->setValue(int(std::lround(line.delayMs)));
     for (PointPanel& panel : m_ui->points) {
         const siglink::Side side = panel.sp == 'B' ? siglink::Side::B : siglink::Side::A;
         for (std::size_t i = 0; i < kBlocks.size(); ++i) {

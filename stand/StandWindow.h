@@ -68,6 +68,7 @@ private:
     struct Ui;
     void Tick();
     void Refresh(bool panels = true);
+    void AnnounceNews(int from);
     void Issue(int where, const QString& command, const QStringList& args);
     void Tell(const QString& text);
 

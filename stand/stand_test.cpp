@@ -5,6 +5,7 @@
 #include "link/Simulation.h"
 #include "link/Trace.h"
 #include "stand/Ladder.h"
+#include "stand/LadderView.h"
 #include "stand/Situations.h"
 #include "stand/StandEngine.h"
 #include "stand/StandTestSupport.h"
@@ -12,9 +13,11 @@
 #include "stand/UnitBits.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +56,8 @@ private slots:
     void lineBitsMarkTheInsertedZeros();
     void savedRunReplaysToTheSameTrace();
     void savedCaptureDecodesInTshark();
+    void newsBecomeTheCurrentRow();
+    void shownMethodAndDelayAreTheRuns();
 };
 
 void StandTest::sentences_data()
@@ -291,6 +296,49 @@ void StandTest::savedCaptureDecodesInTshark()
     QCOMPARE(bad, 1);
     QCOMPARE(badDecoded, bad);
 #endif
+}
+
+// Followed at real time, the ladder makes each change of the link's state and each indication
+// its current row as it comes, so that a reader tells it; a unit alone does not.
+void StandTest::newsBecomeTheCurrentRow()
+{
+    stand::StandWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.LoadSituation(2); // emergency alignment: in service within a second
+    window.Ladder().setFocus();
+    QVERIFY(window.Ladder().hasFocus());
+    window.SpeedBox->setCurrentIndex(3); // real time
+    window.SetRunning(true);
+    const auto current = [&window] {
+        const QModelIndex i = window.Ladder().currentIndex();
+        return i.isValid() ? &window.Model().row(i.row()) : nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(current() && current()->ind == u"in service", 15000);
+    QVERIFY(current()->kind == stand::RowKind::Indication);
+    // Units go on coming; the current row stays the news.
+    const int at = window.Ladder().currentIndex().row();
+    QTest::qWait(300);
+    QVERIFY(window.Model().rowCount() > at);
+    QCOMPARE(window.Ladder().currentIndex().row(), at);
+    window.SetRunning(false);
+}
+
+// The method, the rate and the delay the window shows are what the scenario's lines set.
+void StandTest::shownMethodAndDelayAreTheRuns()
+{
+    stand::StandWindow window;
+    window.LoadSituation(5); // PCR with a satellite's delay
+    while (!window.ended() && window.Engine().sim().now() < 100)
+        window.StepUnit();
+    QCOMPARE(window.findChild<QComboBox*>(QStringLiteral("MethodBox"))->currentData().toString(),
+        QStringLiteral("pcr"));
+    QCOMPARE(window.findChild<QSpinBox*>(QStringLiteral("DelayBox"))->value(), 300);
+    window.LoadSituation(4);
+    QCOMPARE(window.findChild<QComboBox*>(QStringLiteral("MethodBox"))->currentData().toString(),
+        QStringLiteral("basic"));
+    QCOMPARE(window.findChild<QSpinBox*>(QStringLiteral("DelayBox"))->value(), 5);
 }
 
 QTEST_MAIN(StandTest)
