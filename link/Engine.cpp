@@ -981,9 +981,9 @@ void Point::ReceiveFisuMsu(const Unit& unit)
         return;
     }
     ++m_count.msuDiscarded;
-    // Not the next: a repeat of one accepted (not yet acknowledged, or the last), or a gap.
-    const bool repeat
-        = Mod(accepted - unit.fsn) <= Mod(accepted - m_bsnSend) || Mod(accepted - unit.fsn) >= 64;
+    // Not the next: a repeat of one accepted (the last, or one not yet acknowledged while
+    // congested), or out of sequence, which the basic method answers at once (Q.703 5.2.2).
+    const bool repeat = Mod(accepted - unit.fsn) <= Mod(accepted - m_bsnSend);
     if (basic && !repeat && !m_nackOutstanding) {
         m_bib ^= 1;
         m_nackOutstanding = true;

@@ -561,12 +561,12 @@ void Q781Test::test_data()
         "!B tx unit=MSU fsn=4\n",
         true);
     row("8.2 Negative acknowledgement of an MSU",
-        { kUp, "0 A set method basic\n0 B set method basic\n", Msus('A', 12000, 0, 2),
+        { kUp, "0 A set method basic\n0 B set method basic\n", Msus('A', 12000, 0, 4),
             "12000 link corrupt A>B next msu\n", End(14000) },
         "A tx unit=MSU fsn=0 fib=1\n"
         "B rx unit=MSU fsn=0 error=1\n"
         "B rx unit=MSU fsn=1 -error\n"
-        "B tx bib=0\n"
+        "next B tx bib=0 t<=12010\n"
         "A rx bib=0\n"
         "A tx unit=MSU fsn=0 fib=0\n"
         "A tx unit=MSU fsn=1 fib=0\n"
