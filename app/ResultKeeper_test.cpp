@@ -324,7 +324,11 @@ void ResultKeeperTest::keptOnEveryWayOfEnding()
     if (printed) {
         QVERIFY2(at >= 0, err.constData());
         QCOMPARE(err.count(head), 1);
-        const results::ReadResult read = results::FromJson(err.mid(at + head.size()));
+        // The record is one JSON object; a late warning of the save still running may follow it.
+        const QByteArray tail = err.mid(at + head.size());
+        const qsizetype end = tail.indexOf("\n}\n");
+        QVERIFY2(end >= 0, tail.constData());
+        const results::ReadResult read = results::FromJson(tail.left(end + 3));
         QVERIFY2(read.record, qPrintable(read.why));
         QCOMPARE(read.record->right, 23);
         QCOMPARE(files.size(), 0);
