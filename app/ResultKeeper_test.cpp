@@ -324,7 +324,8 @@ void ResultKeeperTest::keptOnEveryWayOfEnding()
     if (printed) {
         QVERIFY2(at >= 0, err.constData());
         QCOMPARE(err.count(head), 1);
-        // The record is one JSON object; a late warning of the save still running may follow it.
+        // The record is one JSON object; what a process ended by exit() prints after it (a
+        // sanitizer's report, say) is not the record's.
         const QByteArray tail = err.mid(at + head.size());
         const qsizetype end = tail.indexOf("\n}\n");
         QVERIFY2(end >= 0, tail.constData());
