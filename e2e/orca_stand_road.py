@@ -20,10 +20,16 @@ SITUATION = "Работа 4. Основной метод: повторная п�
 
 def down_until(orca, fragment, presses, what):
     """Down, row by row, until Orca reads a row that says `fragment`."""
+    orca.read()
+    start = len(orca.lines)
     for _ in range(presses):
-        orca.read()
-        start = len(orca.lines)
+        heard = len(orca.lines)
         key("Down")
+        # Each row is told before the next Down, however slowly the machine goes.
+        end = time.monotonic() + 10
+        while len(orca.lines) == heard and time.monotonic() < end:
+            time.sleep(0.1)
+            orca.read()
         orca.quiet(0.3, 3)
         if any(fragment in t for t in orca.lines[start:]):
             return
@@ -46,10 +52,9 @@ def road(orca):
     orca.step("Tab to the ladder, still empty, and F5: the news are told as they come")
     tab_to(orca, "Лестница сигнальных единиц")
     key("F5")
-    # The newest news of each beat of the clock is told (a tenth of a second at real time).
-    orca.wait_text("IAC: PROVING", 30)
-    orca.wait_text("→ уровень 3: звено в работе", 30)
-    orca.wait_text("→ уровень 3: принята ЗНСЕ", 30)
+    # The newest news of each beat of the clock is told (a tenth of a second at real time), unless
+    # Orca tells a timer's bar at that moment: which ones are heard depends on the beats.
+    orca.wait_text("→ уровень 3: ", 30)
     orca.step("Tab round to the situations")
     tab_to(orca, "Готовая ситуация", presses=80)
     # Qt's combo box tells no reader of a new current item: the road goes on and back to hear it.
