@@ -29,7 +29,7 @@ LABS = {
 }
 
 # The state words of a check box as Orca says them in this locale.
-from orca import object_properties  # noqa: E402
+from orca import keynames, object_properties  # noqa: E402
 
 CHECKED = object_properties.STATE_CHECKED
 NOT_CHECKED = object_properties.STATE_NOT_CHECKED
@@ -199,18 +199,20 @@ def drawing(orca, lab):
         return
     orca.step(f"Tab to the page button {button}")
     tab_to(orca, button, orca.button_role)
-    orca.step("Space starts its drawing; keys pressed during it: x, Tab")
+    orca.step("Space starts its drawing; keys pressed during it: x, Tab, Right")
     key("space")
     time.sleep(0.5)
     echoes = []
     # Each key is echoed while the drawing runs (the program holds the key itself until its end):
-    # a letter by itself, Tab by its name in this locale. (Orca's defaults echo no arrow key,
-    # drawing or not: it says where an arrow has moved to instead.)
-    for pressed, echoed in (("x", lambda t: t == "x"), ("Tab", bool)):
+    # a letter by itself, Tab and an arrow by their names in this locale (the harness has Orca
+    # echo navigation keys too). Right, handed to the window after the drawing, at most moves
+    # the focus: the road goes on by a shortcut.
+    for pressed, echoed in (("x", "x"), ("Tab", keynames.getKeyName("Tab")),
+                            ("Right", keynames.getKeyName("Right"))):
         orca.read()
         start = len(orca.lines)
         key(pressed)
-        echoes.append(orca.wait_after(f"the echo of {pressed}", start, echoed, 5))
+        echoes.append(orca.wait_after(f"the echo of {pressed}", start, lambda t: t == echoed, 5))
     told = orca.wait_text(shown, 90)
     if max(echoes) > told:
         raise Failure("a key was echoed only after the drawing had ended")
