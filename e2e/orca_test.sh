@@ -39,11 +39,12 @@ AudioOutputMethod "libao"
 Timeout 5
 CONF
   echo "default_driver=null" >"$HOME/.libao"
-  # Orca's own settings, as its preferences dialog stores them: its defaults, but arrows and the
-  # other navigation keys echoed too, as every other key is (a key pressed during a drawing is
-  # heard at once, arrows included).
-  mkdir -p "$XDG_DATA_HOME/orca"
-  cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<'CONF'
+  # A lab's road: Orca's own settings, as its preferences dialog stores them, are its defaults but
+  # with arrows and the other navigation keys echoed too, as every other key is (a key pressed
+  # during a drawing is heard at once, arrows included). Another road keeps Orca's defaults.
+  if [ -z "${OKS7_ORCA_ROAD:-}" ]; then
+    mkdir -p "$XDG_DATA_HOME/orca"
+    cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<'CONF'
 {
     "general": {"enableKeyEcho": true, "enableNavigationKeys": true},
     "profiles": {"default": {"profile": ["Default", "default"]}},
@@ -51,6 +52,7 @@ CONF
     "keybindings": {}
 }
 CONF
+  fi
   # The locale: the machine's own where it has it, else generated for this run alone.
   if LC_ALL=$want_locale locale 2>&1 >/dev/null | grep -q .; then
     source=${want_locale%%.*}
