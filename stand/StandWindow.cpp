@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
@@ -355,7 +356,18 @@ StandWindow::StandWindow(QWidget* parent)
     setSizeGripEnabled(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-    auto* root = new QVBoxLayout(this);
+    // The bench wants about 1240 x 900; a smaller screen (1024 x 768, 1366 x 768) scrolls it
+    // instead of pushing its top and its title bar off the screen.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("StandScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus); // not a stop of its own on the Tab road
+    outer->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    auto* root = new QVBoxLayout(content);
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
 
@@ -604,7 +616,11 @@ StandWindow::StandWindow(QWidget* parent)
     m_ui->clock.setInterval(kTickMs);
     connect(&m_ui->clock, &QTimer::timeout, this, &StandWindow::Tick);
 
-    resize(1240, 900);
+    scroll->setWidget(content);
+    QSize size(1240, 900);
+    if (const QScreen* shown = screen()) // leave room for the window manager's frame
+        size = size.boundedTo(shown->availableGeometry().size() - QSize(40, 80));
+    resize(size);
     Tell(QStringLiteral("Выберите готовую ситуацию и нажмите «Загрузить и начать заново», или "
                         "дайте команды пунктам сами."));
     Refresh();
