@@ -1,4 +1,4 @@
-// The Q.781 test list (MTP level 2 test specification) on the real program: each row one test,
+// The test list of ITU-T Q.781 (MTP level 2 tests) on the real program: each row one test,
 // named by its number and title, a scenario for `oks7 --link-sim` with our level 2 at both ends
 // (SP A is the one under test, SP B plays the tester's part as far as a level 2 of Q.703 can), the
 // signal units between SP A and SP B, the timers and the level 3 indications the test expects,
