@@ -104,10 +104,13 @@ class Road:
         """The program's showing windows (named `name`, when given)."""
         found = []
         for i in range(self.app.childCount):
-            w = self.app.getChildAtIndex(i)
-            if (w is not None and w.getRoleName() in ("dialog", "frame", "alert") and showing(w)
-                    and (name is None or w.name == name)):
-                found.append(w)
+            try:
+                w = self.app.getChildAtIndex(i)
+                if (w is not None and w.getRoleName() in ("dialog", "frame", "alert")
+                        and showing(w) and (name is None or w.name == name)):
+                    found.append(w)
+            except GLib.GError:
+                continue  # a window closed while it was being looked at (the splash, say)
         return found
 
     def window(self, name, exclude=(), timeout=15.0):
