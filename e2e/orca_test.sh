@@ -72,6 +72,10 @@ fi
 
 scratch=$OKS7_ORCA_SCRATCH
 export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=
+# Under the sanitizers the roads check what Orca says, not leaks: Qt's accessibility bridge leaves
+# 108 bytes allocated inside libQt6Gui at the end (no frame of the program's), which would end
+# the program with status 1. The other roads still check leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 log=$scratch/orca.log
 
